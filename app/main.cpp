@@ -1,0 +1,49 @@
+// garrison: picks the window or the headless front end and runs the game.
+#include <iostream>
+
+#include <CLI/CLI.hpp>
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "game/Registration.h"
+
+int main(int argc, char** argv) {
+  engine::RunOptions options;
+  bool listScenes = false;
+  bool checkAssets = false;
+
+  CLI::App app{"Garrison: a real-time strategy game of base-capture battles."};
+  app.add_option("--scene", options.scene, "Start in this scene (default: the first of the build list)");
+  app.add_flag("--headless", options.headless, "Run without a window or sound device");
+  app.add_option("--frames", options.frames, "Run this many frames, then exit (headless default: 600)")
+      ->check(CLI::NonNegativeNumber);
+  app.add_option("--dt", options.dt, "Frame time in seconds of a headless run (default 1/60)")
+      ->check(CLI::Range(0.0001, 1.0));
+  app.add_option("--seed", options.seed, "Seed of the shared random generator (default 1)");
+  app.add_option("--data-dir", options.dataDir, "Folder of the saved settings (default: the user's data folder)");
+  app.add_option("--assets", options.assetsDir, "Folder of level data and assets (default: the game's own)");
+  app.add_flag("--keep-log", options.keepLog, "Keep log output on for the whole run");
+  app.add_option("--input-script", options.inputScript, "JSON timeline of taps, keys and drags to play")
+      ->check(CLI::ExistingFile);
+  app.add_option("--screenshot", options.screenshot, "Save the last frame as PNG (window only)");
+  app.add_option("--width", options.width, "Screen width in pixels (default 1280)")->check(CLI::Range(16, 16384));
+  app.add_option("--height", options.height, "Screen height in pixels (default 720)")->check(CLI::Range(16, 16384));
+  app.add_flag("--list-scenes", listScenes, "Print the build list (index and name) and exit");
+  app.add_flag("--check-assets", checkAssets, "Load every scene and template, print every problem, exit 1 on any");
+  CLI11_PARSE(app, argc, argv);
+
+  game::registerGameTypes();
+  if (listScenes) return engine::Application::listScenes(options, std::cout);
+  if (checkAssets) return engine::Application::checkAssets(options, std::cout);
+
+  if (!options.headless) {
+    std::cerr << "garrison: no window front end in this build; running headless instead\n";
+    options.headless = true;
+  }
+  try {
+    return engine::Application::run(options, engine::makeHeadlessFrontEnd(options));
+  } catch (const std::exception& e) {
+    std::cerr << "error: " << e.what() << "\n";
+    return 1;
+  }
+}

@@ -1,0 +1,200 @@
+#include "engine/core/Application.h"
+
+#include <filesystem>
+#include <iostream>
+#include <sstream>
+
+#include "engine/core/Assets.h"
+#include "engine/core/FieldCodec.h"
+#include "engine/core/LevelLoader.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/prefs/Prefs.h"
+
+namespace engine {
+
+namespace {
+std::vector<Application::Reporter>& reporters() {
+  static std::vector<Application::Reporter> list;
+  return list;
+}
+std::vector<Application::StopCondition>& stopConditions() {
+  static std::vector<Application::StopCondition> list;
+  return list;
+}
+std::vector<Application::WorldHook>& worldHooks() {
+  static std::vector<Application::WorldHook> list;
+  return list;
+}
+
+class HeadlessFrontEnd final : public FrontEnd {
+ public:
+  explicit HeadlessFrontEnd(const RunOptions& options) : options_(options) {
+    if (!options.inputScript.empty()) script_ = std::make_unique<ScriptedInput>(ScriptedInput::loadFile(options.inputScript));
+  }
+  void attach(World& world) override {
+    world.input().setScreenSize({static_cast<float>(options_.width), static_cast<float>(options_.height)});
+  }
+  bool pumpEvents(World& world) override {
+    world.input().beginFrame(static_cast<float>(options_.dt));
+    if (script_) script_->feed(world.input(), elapsed_);
+    elapsed_ += options_.dt;
+    return true;
+  }
+  double frameSeconds() override { return options_.dt; }
+
+ private:
+  RunOptions options_;
+  std::unique_ptr<ScriptedInput> script_;
+  double elapsed_ = 0.0;
+};
+
+std::shared_ptr<Prefs> openPrefs(const RunOptions& options) {
+  std::filesystem::path dir = options.dataDir.empty() ? Prefs::defaultDataDir() : std::filesystem::path(options.dataDir);
+  return std::shared_ptr<Prefs>(Prefs::open(dir / Prefs::kFileName));
+}
+
+WorldConfig configFor(const RunOptions& options, std::shared_ptr<Prefs> prefs) {
+  WorldConfig config;
+  config.assetsDir = options.assetsDir;
+  config.prefs = std::move(prefs);
+  config.seed = options.seed;
+  return config;
+}
+}  // namespace
+
+std::unique_ptr<FrontEnd> makeHeadlessFrontEnd(const RunOptions& options) {
+  return std::make_unique<HeadlessFrontEnd>(options);
+}
+
+void Application::addReporter(Reporter reporter) { reporters().push_back(std::move(reporter)); }
+void Application::addStopCondition(StopCondition condition) { stopConditions().push_back(std::move(condition)); }
+void Application::addWorldHook(WorldHook hook) { worldHooks().push_back(std::move(hook)); }
+
+void Application::printReport(World& world, std::ostream& out) {
+  out << "report: scene=" << world.scenes().activeScene().name << " frames=" << world.time().frameCount()
+      << " game_time=" << world.time().time() << "\n";
+  for (auto& r : reporters()) r(world, out);
+  out.flush();
+}
+
+int Application::run(const RunOptions& options, std::unique_ptr<FrontEnd> frontEnd) {
+  log::setKeepLog(options.keepLog);
+  std::shared_ptr<Prefs> prefs;
+  try {
+    prefs = openPrefs(options);
+  } catch (const std::exception& e) {
+    log::error(std::string("Saved settings cannot be opened, so nothing will be kept: ") + e.what());
+    prefs = std::shared_ptr<Prefs>(Prefs::inMemory());
+  }
+  World world(configFor(options, prefs));
+  try {
+    world.scenes().loadBuildList();
+  } catch (const std::exception& e) {
+    std::cerr << "error: " << e.what() << "\n";
+    return 1;
+  }
+  frontEnd->attach(world);
+  for (auto& hook : worldHooks()) hook(world, options);
+
+  std::string first = options.scene;
+  if (first.empty()) {
+    if (world.scenes().buildList().empty()) {
+      std::cerr << "error: the build list (assets/scenes/build.json) names no scene\n";
+      return 1;
+    }
+    first = world.scenes().buildList().front();
+  }
+  try {
+    world.scenes().loadNow(first);
+  } catch (const std::exception& e) {
+    std::cerr << "error: " << e.what() << "\n";
+    return 1;
+  }
+
+  const long long frames = options.frames >= 0 ? options.frames : (options.headless ? 600 : -1);
+  for (long long i = 0; frames < 0 || i < frames; ++i) {
+    if (!frontEnd->pumpEvents(world)) break;
+    world.frame(frontEnd->frameSeconds());
+    frontEnd->present(world);
+    bool stop = false;
+    for (auto& condition : stopConditions()) stop = stop || condition(world);
+    if (stop) break;
+  }
+  int code = 0;
+  if (!options.screenshot.empty() && !frontEnd->saveScreenshot(world, options.screenshot)) {
+    std::cerr << "error: the screenshot " << options.screenshot << " could not be saved\n";
+    code = 1;
+  }
+  world.prefs().flush();
+  if (options.headless) printReport(world, std::cout);
+  return code;
+}
+
+int Application::checkAssets(const RunOptions& options, std::ostream& out) {
+  World world(configFor(options, nullptr));
+  int problems = 0;
+  try {
+    world.scenes().loadBuildList();
+  } catch (const std::exception& e) {
+    out << "problem: " << e.what() << "\n";
+    return 1;
+  }
+  const auto& scenes = world.scenes().buildList();
+  for (const auto& name : scenes) {
+    try {
+      World check(configFor(options, nullptr));
+      check.scenes().loadBuildList();
+      check.scenes().loadNow(name);
+      for (auto& sceneCheck : SceneManager::sceneChecks())
+        for (auto& problem : sceneCheck(name, check)) {
+          out << "problem: " << problem << "\n";
+          ++problems;
+        }
+    } catch (const std::exception& e) {
+      out << "problem: " << e.what() << "\n";
+      ++problems;
+    }
+  }
+  int templates = 0;
+  const auto templateDir = world.assets().root() / "templates";
+  std::error_code ec;
+  if (std::filesystem::is_directory(templateDir, ec)) {
+    std::vector<std::string> paths;
+    for (auto& entry : std::filesystem::recursive_directory_iterator(templateDir, ec))
+      if (entry.is_regular_file() && entry.path().extension() == ".json")
+        paths.push_back(std::filesystem::relative(entry.path(), world.assets().root()).generic_string());
+    std::sort(paths.begin(), paths.end());
+    for (auto& path : paths) {
+      ++templates;
+      try {
+        LevelLoader(world.assets(), world.types()).buildTemplate(path);
+      } catch (const std::exception& e) {
+        out << "problem: " << e.what() << "\n";
+        ++problems;
+      }
+    }
+  }
+  out << "check-assets: " << scenes.size() << " scenes, " << templates << " templates, " << problems
+      << (problems == 1 ? " problem" : " problems") << "\n";
+  return problems == 0 ? 0 : 1;
+}
+
+int Application::listScenes(const RunOptions& options, std::ostream& out) {
+  World world(configFor(options, nullptr));
+  try {
+    world.scenes().loadBuildList();
+  } catch (const std::exception& e) {
+    std::cerr << "error: " << e.what() << "\n";
+    return 1;
+  }
+  const auto& scenes = world.scenes().buildList();
+  for (std::size_t i = 0; i < scenes.size(); ++i) out << i << " " << scenes[i] << "\n";
+  return 0;
+}
+
+}  // namespace engine

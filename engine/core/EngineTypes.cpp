@@ -1,0 +1,13 @@
+#include "engine/core/EngineTypes.h"
+
+namespace engine {
+
+void registerEngineTypes(TypeRegistry& registry) {
+  registerCoreTypes(registry);
+  registerRenderTypes(registry);
+  registerAudioTypes(registry);
+  registerPhysicsTypes(registry);
+  registerUiTypes(registry);
+}
+
+}  // namespace engine

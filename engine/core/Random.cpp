@@ -1,0 +1,33 @@
+#include "engine/core/Random.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+// 2^24 steps keeps every value exactly representable as a float, 0 and 1 included.
+constexpr std::uint32_t kSteps = 1u << 24;
+}  // namespace
+
+float Random::value() {
+  std::uniform_int_distribution<std::uint32_t> d(0, kSteps);
+  return static_cast<float>(d(engine_)) / static_cast<float>(kSteps);
+}
+
+int Random::range(int a, int b) {
+  if (a > b) std::swap(a, b);
+  std::uniform_int_distribution<int> d(a, b);
+  return d(engine_);
+}
+
+int Random::rangeExclusive(int a, int b) {
+  if (b <= a) return a;
+  std::uniform_int_distribution<int> d(a, b - 1);
+  return d(engine_);
+}
+
+float Random::range(float a, float b) { return a + (b - a) * value(); }
+
+float Random::unitAngle() { return value() * 360.0f; }
+
+}  // namespace engine

@@ -1,0 +1,465 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "engine/core/Assets.h"
+#include "engine/core/Clone.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Template.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/input/Input.h"
+#include "engine/prefs/Prefs.h"
+
+namespace engine {
+
+namespace {
+constexpr double kFixedStep = 0.02;
+// Bounded so that one slow frame cannot start a spiral of physics steps.
+constexpr int kMaxFixedStepsPerFrame = 17;
+}  // namespace
+
+World::World() : World(WorldConfig{}) {}
+
+World::World(WorldConfig config)
+    : input_(std::make_unique<Input>()),
+      random_(std::make_unique<Random>(config.seed)),
+      prefs_(config.prefs ? config.prefs : std::shared_ptr<Prefs>(Prefs::inMemory())),
+      assets_(std::make_unique<Assets>(config.assetsDir.empty() ? Assets::defaultRoot()
+                                                                : std::filesystem::path(config.assetsDir))),
+      types_(&TypeRegistry::global()),
+      scenes_(std::make_unique<SceneManager>(*this)) {}
+
+World::~World() {
+  // Routines first: their frames may hold handles into objects.
+  for (auto& r : routines_)
+    if (!r->done && r->handle) r->handle.destroy();
+  routines_.clear();
+  invokes_.clear();
+  // Children before parents, so nothing is left pointing at a freed parent.
+  for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) owned_.erase(*it);
+  owned_.clear();
+  systems_.clear();
+}
+
+// ---- objects ----
+
+void World::registerObject(GameObject& object) {
+  object.world_ = this;
+  object.creationIndex_ = nextCreationIndex_++;
+  objects_.push_back(&object);
+  byTag_[object.tag_].push_back(&object);
+  for (auto& c : object.components_) componentAdded(*c);
+}
+
+void World::componentAdded(Component& component) {
+  if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+    behaviours_.push_back(b);
+    pendingStart_.push_back(b);
+  }
+}
+
+void World::tagChanged(GameObject& object, const std::string& oldTag) {
+  auto& old = byTag_[oldTag];
+  old.erase(std::remove(old.begin(), old.end(), &object), old.end());
+  auto& now = byTag_[object.tag_];
+  auto at = std::lower_bound(now.begin(), now.end(), &object, [](const GameObject* a, const GameObject* b) {
+    return a->creationIndex_ < b->creationIndex_;
+  });
+  now.insert(at, &object);
+}
+
+GameObject& World::createObject(std::string name, Transform* parent) {
+  auto owned = std::make_unique<GameObject>(nullptr, std::move(name));
+  GameObject& obj = *owned;
+  if (parent) obj.transform().setParent(parent, false);
+  owned_[&obj] = std::move(owned);
+  registerObject(obj);
+  obj.live_ = true;
+  obj.refreshActive();
+  return obj;
+}
+
+void World::adopt(std::vector<std::unique_ptr<GameObject>> nodes, bool wake) {
+  std::vector<GameObject*> order;
+  order.reserve(nodes.size());
+  for (auto& node : nodes) {
+    GameObject* obj = node.get();
+    owned_[obj] = std::move(node);
+    registerObject(*obj);
+    order.push_back(obj);
+  }
+  if (!wake) return;
+  for (auto* obj : order) {
+    if (obj->live_ || obj->removalRequested_) continue;
+    obj->live_ = true;
+    if (obj->activeInHierarchy_) obj->componentsBecameActive();
+  }
+}
+
+void World::wakeAll() {
+  // Copied: an awake may create objects, which wake themselves.
+  const std::vector<GameObject*> order = objects_;
+  for (auto* obj : order) {
+    if (obj->live_) continue;
+    obj->live_ = true;
+    if (obj->activeInHierarchy_) obj->componentsBecameActive();
+  }
+}
+
+GameObject& World::cloneTree(const GameObject& source, Transform* parent, const glm::vec3* position,
+                             const glm::quat* rotation) {
+  auto copies = cloneDetached(source, *types_);
+  GameObject& root = *copies.front();
+  if (parent) root.transform().setParent(parent, false);
+  if (position) root.transform().setPosition(*position);
+  if (rotation) root.transform().setRotation(*rotation);
+  adopt(std::move(copies), true);
+  return root;
+}
+
+GameObject& World::instantiate(const GameObject& original, Transform* parent) {
+  return cloneTree(original, parent, nullptr, nullptr);
+}
+
+GameObject& World::instantiate(const GameObject& original, const glm::vec3& position, const glm::quat& rotation,
+                               Transform* parent) {
+  return cloneTree(original, parent, &position, &rotation);
+}
+
+GameObject& World::instantiate(const Template& original, Transform* parent) {
+  return cloneTree(original.root(), parent, nullptr, nullptr);
+}
+
+GameObject& World::instantiate(const Template& original, const glm::vec3& position, const glm::quat& rotation,
+                               Transform* parent) {
+  return cloneTree(original.root(), parent, &position, &rotation);
+}
+
+void World::destroy(GameObject& object, float delaySeconds) {
+  if (object.world_ != this) return;
+  if (delaySeconds > 0.0f) {
+    delayedRemovals_.push_back({Handle<Object>(&object), time_.time_ + delaySeconds});
+    return;
+  }
+  if (object.removalRequested_) return;
+  object.removalRequested_ = true;
+  removals_.emplace_back(&object);
+}
+
+void World::destroy(Component& component, float delaySeconds) {
+  if (dynamic_cast<Transform*>(&component)) {
+    log::warning("a transform cannot be removed from its object; remove the object instead");
+    return;
+  }
+  if (delaySeconds > 0.0f) {
+    delayedRemovals_.push_back({Handle<Object>(&component), time_.time_ + delaySeconds});
+    return;
+  }
+  if (component.removalRequested_) return;
+  component.removalRequested_ = true;
+  removals_.emplace_back(&component);
+}
+
+void World::dontDestroyOnLoad(GameObject& object) { object.transform().root().gameObject().persistent_ = true; }
+
+GameObject* World::findWithTag(std::string_view tag) const {
+  auto it = byTag_.find(std::string(tag));
+  if (it == byTag_.end()) return nullptr;
+  for (auto* obj : it->second)
+    if (obj->activeInHierarchy_) return obj;
+  return nullptr;
+}
+
+std::vector<GameObject*> World::findGameObjectsWithTag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  auto it = byTag_.find(std::string(tag));
+  if (it == byTag_.end()) return out;
+  for (auto* obj : it->second)
+    if (obj->activeInHierarchy_) out.push_back(obj);
+  return out;
+}
+
+GameObject* World::find(std::string_view nameOrPath) const {
+  std::string_view path = nameOrPath;
+  const bool rootOnly = !path.empty() && path.front() == '/';
+  if (rootOnly) path.remove_prefix(1);
+  const auto slash = path.find('/');
+  const std::string_view first = path.substr(0, slash);
+  for (auto* obj : objects_) {
+    if (obj->name_ != first) continue;
+    if ((rootOnly || slash != std::string_view::npos) && obj->transform().parent()) continue;
+    if (slash == std::string_view::npos) {
+      if (obj->activeInHierarchy_) return obj;
+      continue;
+    }
+    if (Transform* t = obj->transform().find(path.substr(slash + 1)); t && t->gameObject().activeInHierarchy_)
+      return &t->gameObject();
+  }
+  return nullptr;
+}
+
+// ---- the frame ----
+
+void World::frame(double realSeconds) {
+  const double dt = std::clamp(realSeconds, 0.0, Time::kMaxFrameSeconds);
+  time_.unscaledDeltaTime_ = dt;
+  time_.deltaTime_ = dt * time_.timeScale_;
+  time_.time_ += time_.deltaTime_;
+  time_.realTime_ += dt;
+  ++time_.frameCount_;
+
+  for (auto& s : systems_) s->beginFrame(*this);
+  runStarts();
+  runFixedSteps();
+
+  for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b && b->started_ && b->live_) b->update();
+  }
+  resumeRoutines();
+  runInvokes();
+  for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b && b->started_ && b->live_) b->lateUpdate();
+  }
+
+  for (auto& s : systems_) s->render(*this);
+  for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b && b->started_ && b->live_) b->onGUI();
+  }
+  for (auto& s : systems_) s->afterGUI(*this);
+
+  processRemovals();
+  auto callbacks = std::move(endOfFrame_);
+  endOfFrame_.clear();
+  for (auto& fn : callbacks) fn();
+  scenes_->endOfFrame();
+  for (auto& s : systems_) s->endFrame(*this);
+  ++framesRun_;
+}
+
+void World::runStarts() {
+  if (pendingStart_.empty()) return;
+  std::vector<Behaviour*> waiting;
+  // Index loop: a start may create behaviours, which start in this same pass.
+  for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
+    Behaviour* b = pendingStart_[i];
+    if (!b || b->started_) continue;
+    if (!b->live_ || b->removalRequested_ || b->gameObject().removalRequested_) {
+      waiting.push_back(b);
+      continue;
+    }
+    b->started_ = true;
+    b->start();
+  }
+  pendingStart_ = std::move(waiting);
+}
+
+void World::runFixedSteps() {
+  time_.fixedAccumulator_ += time_.deltaTime_;
+  int steps = 0;
+  while (time_.fixedAccumulator_ + 1e-9 >= kFixedStep && steps < kMaxFixedStepsPerFrame) {
+    time_.fixedAccumulator_ -= kFixedStep;
+    time_.fixedTime_ += kFixedStep;
+    ++steps;
+    time_.inFixedStep_ = true;
+    for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i) {
+      Behaviour* b = behaviours_[i];
+      if (b && b->started_ && b->live_) b->fixedUpdate();
+    }
+    for (auto& s : systems_) s->fixedStep(*this);
+    time_.inFixedStep_ = false;
+  }
+  if (steps == kMaxFixedStepsPerFrame) time_.fixedAccumulator_ = 0.0;
+}
+
+void World::routineSuspended(const std::shared_ptr<RoutineState>& state) {
+  state->suspendedInFrame = framesRun_;
+  state->wakeGameTime = time_.time_ + state->wait.seconds;
+  state->wakeRealTime = time_.realTime_ + state->wait.seconds;
+  if (!state->registered) {
+    state->registered = true;
+    routines_.push_back(state);
+  }
+}
+
+void World::resumeRoutines() {
+  const std::size_t n = routines_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    std::shared_ptr<RoutineState> state = routines_[i];
+    if (state->done || !state->handle) continue;
+    bool ready = false;
+    const bool laterFrame = framesRun_ > state->suspendedInFrame;
+    switch (state->wait.kind) {
+      case WaitKind::GameSeconds: ready = laterFrame && time_.time_ + 1e-9 >= state->wakeGameTime; break;
+      case WaitKind::RealSeconds: ready = laterFrame && time_.realTime_ + 1e-9 >= state->wakeRealTime; break;
+      case WaitKind::NextFrame: ready = laterFrame; break;
+      case WaitKind::Routine: ready = !state->wait.child || state->wait.child->done; break;
+      case WaitKind::None: ready = true; break;
+    }
+    if (!ready) continue;
+    state->wait = PendingWait{};
+    running_ = state.get();
+    state->handle.resume();
+    running_ = nullptr;
+    if (state->cancelled && !state->done && state->handle) state->handle.destroy();
+    if (state->error) {
+      auto error = state->error;
+      state->error = nullptr;
+      std::erase_if(routines_, [](const auto& r) { return r->done; });
+      std::rethrow_exception(error);
+    }
+  }
+  std::erase_if(routines_, [](const auto& r) { return r->done; });
+}
+
+void World::stopRoutinesOf(const Behaviour& owner) {
+  for (auto& r : routines_) {
+    if (r->owner != &owner || r->done) continue;
+    if (r.get() == running_) {
+      r->cancelled = true;
+    } else if (r->handle) {
+      r->handle.destroy();
+    }
+  }
+}
+
+void World::stopRoutine(const std::shared_ptr<RoutineState>& state) {
+  if (state->done) return;
+  // Running now (or not yet suspended): it ends at its next wait.
+  if (state.get() == running_ || !state->registered) state->cancelled = true;
+  else if (state->handle) state->handle.destroy();
+}
+
+void World::addInvoke(Behaviour& owner, std::function<void()> fn, double delay, double period) {
+  invokes_.push_back({Handle<Behaviour>(&owner), std::move(fn), time_.time_ + delay, period, framesRun_});
+}
+
+void World::cancelInvokesOf(const Behaviour& owner) {
+  for (auto& inv : invokes_)
+    if (inv.owner.get() == &owner) inv.owner.reset();
+}
+
+void World::runInvokes() {
+  const std::size_t n = invokes_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Behaviour* owner = invokes_[i].owner.get();
+    if (!owner || !owner->live_) continue;
+    if (framesRun_ <= invokes_[i].startFrame || time_.time_ + 1e-9 < invokes_[i].nextTime) continue;
+    auto fn = invokes_[i].fn;
+    if (invokes_[i].period > 0.0) invokes_[i].nextTime += invokes_[i].period;
+    else invokes_[i].owner.reset();
+    fn();
+  }
+  std::erase_if(invokes_, [](const Invocation& inv) { return !inv.owner; });
+}
+
+// ---- removal ----
+
+void World::processRemovals() {
+  for (auto& d : delayedRemovals_) {
+    if (time_.time_ + 1e-9 < d.atGameTime) continue;
+    if (auto* obj = dynamic_cast<GameObject*>(d.target.get())) destroy(*obj);
+    else if (auto* c = dynamic_cast<Component*>(d.target.get())) destroy(*c);
+    d.target.reset();
+  }
+  std::erase_if(delayedRemovals_, [](const DelayedRemoval& d) { return !d.target; });
+
+  bool removedAny = false;
+  // onDestroy hooks may ask for more removals; those are carried out in the same pass.
+  for (int round = 0; round < 64 && !removals_.empty(); ++round) {
+    auto batch = std::move(removals_);
+    removals_.clear();
+    for (auto& h : batch) {
+      Object* target = h.get();
+      if (!target) continue;
+      removedAny = true;
+      if (auto* obj = dynamic_cast<GameObject*>(target)) {
+        removeNow(*obj);
+      } else if (auto* c = dynamic_cast<Component*>(target)) {
+        GameObject& owner = c->gameObject();
+        if (c->live_) {
+          c->live_ = false;
+          c->onDisable();
+        }
+        if (c->awoken_) c->onDestroy();
+        if (auto* b = dynamic_cast<Behaviour*>(c)) {
+          stopRoutinesOf(*b);
+          cancelInvokesOf(*b);
+          std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
+          std::replace(pendingStart_.begin(), pendingStart_.end(), b, static_cast<Behaviour*>(nullptr));
+        }
+        std::erase_if(owner.components_, [c](const auto& p) { return p.get() == c; });
+      }
+    }
+  }
+  if (removedAny) {
+    std::erase(behaviours_, nullptr);
+    std::erase(pendingStart_, nullptr);
+  }
+}
+
+void World::removeNow(GameObject& object) {
+  std::vector<GameObject*> subtree;
+  auto collect = [&](auto&& self, GameObject& o) -> void {
+    subtree.push_back(&o);
+    for (auto* child : o.transform().children()) self(self, child->gameObject());
+  };
+  collect(collect, object);
+
+  for (auto* o : subtree) {
+    for (auto& c : o->components_) {
+      if (c->live_) {
+        c->live_ = false;
+        c->onDisable();
+      }
+    }
+  }
+  for (auto* o : subtree) {
+    for (auto& c : o->components_) {
+      if (c->awoken_) {
+        c->awoken_ = false;
+        c->onDestroy();
+      }
+      if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+        stopRoutinesOf(*b);
+        cancelInvokesOf(*b);
+      }
+    }
+  }
+  if (Transform* parent = object.transform().parent()) {
+    auto& siblings = parent->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), &object.transform()), siblings.end());
+    object.transform().parent_ = nullptr;
+  }
+  std::unordered_set<const void*> gone;
+  for (auto* o : subtree) {
+    gone.insert(o);
+    for (auto& c : o->components_) gone.insert(c.get());
+    auto& tagged = byTag_[o->tag_];
+    tagged.erase(std::remove(tagged.begin(), tagged.end(), o), tagged.end());
+  }
+  std::erase_if(objects_, [&](GameObject* o) { return gone.count(o) > 0; });
+  std::erase_if(behaviours_, [&](Behaviour* b) { return b && gone.count(static_cast<const Component*>(b)) > 0; });
+  std::erase_if(pendingStart_, [&](Behaviour* b) { return b && gone.count(static_cast<const Component*>(b)) > 0; });
+  for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+    (*it)->transform().children_.clear();
+    owned_.erase(*it);
+  }
+}
+
+
+void World::clearScene() {
+  std::vector<GameObject*> roots;
+  for (auto* obj : objects_)
+    if (!obj->transform().parent() && !obj->persistent_) roots.push_back(obj);
+  for (auto* root : roots) removeNow(*root);
+  removals_.clear();
+  delayedRemovals_.clear();
+}
+
+}  // namespace engine

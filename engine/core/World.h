@@ -1,0 +1,208 @@
+#pragma once
+// The world: every live object of the running scene, the frame loop, time, routines and the services
+// behaviours use (input, saved settings, random numbers, scenes, assets).
+//
+// One frame, in this order: start() for behaviours that have not started; zero or more physics steps
+// (fixedUpdate() of every behaviour, then each system's physics step); update(); routines whose wait has
+// ended; lateUpdate(); drawing and the onGUI() pass; removals requested this frame; a requested scene load.
+// Behaviours run in creation order.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+class Assets;
+class Input;
+class Prefs;
+class Random;
+class SceneManager;
+class Template;
+class TypeRegistry;
+class World;
+
+/// An engine service that takes part in the frame (physics, drawing, audio, ...).
+class System {
+ public:
+  virtual ~System() = default;
+  /// Before the start pass: front-end work such as delivering host calls.
+  virtual void beginFrame(World&) {}
+  /// After every behaviour's fixedUpdate, once per physics step.
+  virtual void fixedStep(World&) {}
+  /// The drawing point of the frame, before the onGUI pass.
+  virtual void render(World&) {}
+  /// After the onGUI pass, before removals.
+  virtual void afterGUI(World&) {}
+  /// After removals and any scene load: the frame is over.
+  virtual void endFrame(World&) {}
+};
+
+struct WorldConfig {
+  /// Folder that level data, pictures and sounds are read from.
+  std::string assetsDir;
+  /// Saved-settings store to use; an in-memory store when null.
+  std::shared_ptr<Prefs> prefs;
+  std::uint32_t seed = 1;
+};
+
+class World {
+ public:
+  World();
+  explicit World(WorldConfig config);
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  Input& input() { return *input_; }
+  Random& random() { return *random_; }
+  Prefs& prefs() { return *prefs_; }
+  const std::shared_ptr<Prefs>& sharedPrefs() const { return prefs_; }
+  SceneManager& scenes() { return *scenes_; }
+  Assets& assets() { return *assets_; }
+  TypeRegistry& types() { return *types_; }
+
+  // Objects.
+  /// A new active object at the root (or under `parent`); live at once.
+  GameObject& createObject(std::string name, Transform* parent = nullptr);
+  /// A copy of `original` and its whole tree. Fields are copied; references inside the tree point into
+  /// the copy. The copy's awake runs before this returns; its start runs in the next frame.
+  GameObject& instantiate(const GameObject& original, Transform* parent = nullptr);
+  GameObject& instantiate(const GameObject& original, const glm::vec3& position, const glm::quat& rotation,
+                          Transform* parent = nullptr);
+  GameObject& instantiate(const Template& original, Transform* parent = nullptr);
+  GameObject& instantiate(const Template& original, const glm::vec3& position, const glm::quat& rotation,
+                          Transform* parent = nullptr);
+  /// Removes the object and its children at the end of this frame, or after `delaySeconds` of game time.
+  void destroy(GameObject& object, float delaySeconds = 0.0f);
+  void destroy(Component& component, float delaySeconds = 0.0f);
+  /// Keeps a root object (and its children) when another scene is loaded.
+  void dontDestroyOnLoad(GameObject& object);
+
+  // Search. Only active objects are found; results follow creation order.
+  GameObject* findWithTag(std::string_view tag) const;
+  std::vector<GameObject*> findGameObjectsWithTag(std::string_view tag) const;
+  /// First active object with this name, or the object at a path of names ("Canvas/Panel/Button").
+  GameObject* find(std::string_view nameOrPath) const;
+  template <class T>
+  T* findObjectOfType() const {
+    for (auto* obj : objects_)
+      if (obj->activeInHierarchy())
+        if (auto* c = obj->getComponent<T>()) return c;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> findObjectsOfType() const {
+    std::vector<T*> out;
+    for (auto* obj : objects_)
+      if (obj->activeInHierarchy())
+        for (auto* c : obj->getComponents<T>()) out.push_back(c);
+    return out;
+  }
+  /// Every object of the world (active or not) in creation order.
+  const std::vector<GameObject*>& objects() const { return objects_; }
+  std::size_t objectCount() const { return objects_.size(); }
+
+  // The frame.
+  /// Runs one frame of `realSeconds` (clamped to 1/3 s) of real time.
+  void frame(double realSeconds);
+  /// Registers a callback run in the frame's routine pass (used by scene loading over several frames).
+  void onEndOfFrame(std::function<void()> fn) { endOfFrame_.push_back(std::move(fn)); }
+
+  // Systems.
+  template <class T, class... Args>
+  T& addSystem(Args&&... args) {
+    auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *owned;
+    systemIndex_[std::type_index(typeid(T))] = owned.get();
+    systems_.push_back(std::move(owned));
+    return ref;
+  }
+  template <class T>
+  T* system() const {
+    auto it = systemIndex_.find(std::type_index(typeid(T)));
+    return it == systemIndex_.end() ? nullptr : static_cast<T*>(it->second);
+  }
+
+  // Used by the engine's own parts.
+  /// Takes detached objects (parents before children, as the level loader builds them) into the
+  /// world in that order. With `wake`, their awake and onEnable run before this returns.
+  void adopt(std::vector<std::unique_ptr<GameObject>> nodes, bool wake);
+  /// Runs awake and onEnable for every active, not yet awoken object in creation order.
+  void wakeAll();
+  /// Removes at once every object not kept across scene loads (used when a scene is replaced).
+  void clearScene();
+  void markLevelLoaded() { time_.levelLoadTime_ = time_.time_; }
+  /// Records the wait a routine of `state` just suspended on; registers it on its first suspension.
+  void routineSuspended(const std::shared_ptr<RoutineState>& state);
+  void stopRoutinesOf(const Behaviour& owner);
+  void stopRoutine(const std::shared_ptr<RoutineState>& state);
+  void addInvoke(Behaviour& owner, std::function<void()> fn, double delay, double period);
+  void cancelInvokesOf(const Behaviour& owner);
+  /// Called by GameObject when a component becomes part of a live object.
+  void componentAdded(Component& component);
+  void tagChanged(GameObject& object, const std::string& oldTag);
+  /// Frames completed since the world began.
+  std::uint64_t framesRun() const { return framesRun_; }
+
+ private:
+  struct Invocation {
+    Handle<Behaviour> owner;
+    std::function<void()> fn;
+    double nextTime = 0.0;
+    double period = -1.0;
+    std::uint64_t startFrame = 0;
+  };
+  struct DelayedRemoval {
+    Handle<Object> target;
+    double atGameTime = 0.0;
+  };
+
+  void registerObject(GameObject& object);
+  void runStarts();
+  void runFixedSteps();
+  void resumeRoutines();
+  void runInvokes();
+  void processRemovals();
+  void removeNow(GameObject& object);
+  GameObject& cloneTree(const GameObject& source, Transform* parent, const glm::vec3* position,
+                        const glm::quat* rotation);
+
+  Time time_;
+  std::unique_ptr<Input> input_;
+  std::unique_ptr<Random> random_;
+  std::shared_ptr<Prefs> prefs_;
+  std::unique_ptr<Assets> assets_;
+  TypeRegistry* types_;
+  std::unique_ptr<SceneManager> scenes_;
+
+  std::unordered_map<const GameObject*, std::unique_ptr<GameObject>> owned_;
+  std::vector<GameObject*> objects_;
+  std::vector<Behaviour*> behaviours_;
+  bool behavioursDirty_ = false;
+  std::unordered_map<std::string, std::vector<GameObject*>> byTag_;
+  std::vector<Handle<Object>> removals_;
+  std::vector<DelayedRemoval> delayedRemovals_;
+  std::vector<std::shared_ptr<RoutineState>> routines_;
+  RoutineState* running_ = nullptr;
+  std::vector<Behaviour*> pendingStart_;
+  std::vector<Invocation> invokes_;
+  std::vector<std::function<void()>> endOfFrame_;
+  std::uint64_t nextCreationIndex_ = 1;
+  std::uint64_t framesRun_ = 0;
+  std::vector<std::unique_ptr<System>> systems_;
+  std::unordered_map<std::type_index, System*> systemIndex_;
+};
+
+}  // namespace engine

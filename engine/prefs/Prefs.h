@@ -1,0 +1,43 @@
+#pragma once
+// The saved-settings store: a flat table of ints, floats and strings that survives the application's exit.
+// Absent keys read 0, 0.0 or the empty string (or the absent value the caller passes). A key holds one
+// value of one type; reading it as another type gives the absent value. Every write is committed at once.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Prefs {
+ public:
+  virtual ~Prefs() = default;
+
+  /// Opens (or creates) the store file. A file that is not a readable store is moved aside to
+  /// "<name>.damaged-<timestamp>" with a log line saying so, and an empty store is started in its place.
+  /// Throws std::runtime_error only when no store can be made at that path at all.
+  static std::unique_ptr<Prefs> open(const std::filesystem::path& file);
+  /// A store that lives only as long as the object (tests, headless runs without --data-dir).
+  static std::unique_ptr<Prefs> inMemory();
+  /// The user's data folder for Garrison (SDL's preference path), created if needed.
+  static std::filesystem::path defaultDataDir();
+  /// File name of the store inside a data folder.
+  static constexpr const char* kFileName = "garrison-settings.sqlite";
+
+  virtual int getInt(std::string_view key, int absent = 0) const = 0;
+  virtual float getFloat(std::string_view key, float absent = 0.0f) const = 0;
+  virtual std::string getString(std::string_view key, std::string_view absent = "") const = 0;
+  virtual void setInt(std::string_view key, int value) = 0;
+  virtual void setFloat(std::string_view key, float value) = 0;
+  virtual void setString(std::string_view key, std::string_view value) = 0;
+  virtual bool hasKey(std::string_view key) const = 0;
+  virtual void deleteKey(std::string_view key) = 0;
+  /// Erases every key.
+  virtual void deleteAll() = 0;
+  /// Makes everything written so far permanent in the main file (a checkpoint of the journal).
+  virtual void flush() = 0;
+  /// Number of keys held (for reports and tests).
+  virtual int keyCount() const = 0;
+};
+
+}  // namespace engine
