@@ -1,0 +1,95 @@
+#include "engine/render/Camera.h"
+
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+
+namespace engine {
+
+Camera* Camera::main(World& world) {
+  for (auto* obj : world.findGameObjectsWithTag("MainCamera"))
+    if (auto* cam = obj->getComponent<Camera>(); cam && cam->enabled()) return cam;
+  return nullptr;
+}
+
+glm::vec2 Camera::screenSize() const {
+  if (!inWorld()) return {1280.0f, 720.0f};
+  const glm::vec2 s = world().input().screenSize();
+  return {std::max(s.x, 1.0f), std::max(s.y, 1.0f)};
+}
+
+float Camera::aspect() const {
+  const glm::vec2 s = screenSize();
+  return s.x / s.y;
+}
+
+glm::mat4 Camera::viewMatrix() const {
+  // Camera space looks down +Z (left-handed, as the world); flip z to the right-handed clip convention.
+  const glm::mat4 worldToCamera = transform().worldToLocalMatrix();
+  return glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) * worldToCamera;
+}
+
+glm::mat4 Camera::projectionMatrix() const {
+  if (orthographic) {
+    const float h = orthographicSize;
+    const float w = h * aspect();
+    return glm::ortho(-w, w, -h, h, nearClipPlane, farClipPlane);
+  }
+  return glm::perspective(glm::radians(fieldOfView), aspect(), nearClipPlane, farClipPlane);
+}
+
+glm::vec3 Camera::worldToViewportPoint(const glm::vec3& world) const {
+  const glm::vec4 clip = projectionMatrix() * viewMatrix() * glm::vec4(world, 1.0f);
+  const glm::vec3 local = transform().inverseTransformPoint(world);
+  if (std::abs(clip.w) < 1e-12f) return {0.5f, 0.5f, local.z};
+  const glm::vec3 ndc = glm::vec3(clip) / clip.w;
+  // Distance along the view axis, in world units (camera scale aside).
+  const float depthAlongView = glm::dot(world - transform().position(), transform().forward());
+  return {(ndc.x + 1.0f) * 0.5f, (ndc.y + 1.0f) * 0.5f, depthAlongView};
+}
+
+glm::vec3 Camera::worldToScreenPoint(const glm::vec3& world) const {
+  const glm::vec3 v = worldToViewportPoint(world);
+  const glm::vec2 s = screenSize();
+  return {v.x * s.x, v.y * s.y, v.z};
+}
+
+glm::vec3 Camera::viewportToWorldPoint(const glm::vec3& viewport) const {
+  const glm::vec3 origin = transform().position();
+  const glm::quat rot = transform().rotation();
+  const float ndcX = viewport.x * 2.0f - 1.0f;
+  const float ndcY = viewport.y * 2.0f - 1.0f;
+  if (orthographic) {
+    const float h = orthographicSize;
+    const float w = h * aspect();
+    return origin + rot * glm::vec3(ndcX * w, ndcY * h, viewport.z);
+  }
+  const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+  const glm::vec3 local(ndcX * tanHalf * aspect() * viewport.z, ndcY * tanHalf * viewport.z, viewport.z);
+  return origin + rot * local;
+}
+
+glm::vec3 Camera::screenToWorldPoint(const glm::vec3& screen) const {
+  const glm::vec2 s = screenSize();
+  return viewportToWorldPoint({screen.x / s.x, screen.y / s.y, screen.z});
+}
+
+Ray Camera::screenPointToRay(glm::vec2 screenPoint) const {
+  const glm::vec2 s = screenSize();
+  const glm::vec3 viewport(screenPoint.x / s.x, screenPoint.y / s.y, nearClipPlane);
+  Ray ray;
+  if (orthographic) {
+    ray.origin = viewportToWorldPoint(viewport);
+    ray.direction = transform().forward();
+  } else {
+    ray.origin = viewportToWorldPoint(viewport);
+    ray.direction = glm::normalize(ray.origin - transform().position());
+  }
+  return ray;
+}
+
+}  // namespace engine

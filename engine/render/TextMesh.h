@@ -1,0 +1,27 @@
+#pragma once
+// Text drawn in the world, lying in the object's XY plane (a campaign camera looking down sees it when the
+// object is turned 90° about x). Drawn with the object's renderer material colour when it has one.
+#include <string>
+
+#include "engine/core/Color.h"
+#include "engine/core/Component.h"
+
+namespace engine {
+
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAlignment { Left, Center, Right };
+
+class TextMesh final : public Component {
+ public:
+  std::string text;
+  /// World units per line at scale 1 is characterSize × fontSize / 10.
+  float characterSize = 1.0f;
+  int fontSize = 10;
+  Color color = Color::white();
+  TextAnchor anchor = TextAnchor::MiddleCenter;
+  TextAlignment alignment = TextAlignment::Center;
+  float lineSpacing = 1.0f;
+  bool bold = false;
+};
+
+}  // namespace engine
