@@ -1,5 +1,7 @@
 // garrison: picks the window or the headless front end and runs the game.
 #include <iostream>
+#include <map>
+#include <string>
 
 #include <CLI/CLI.hpp>
 
@@ -28,6 +30,15 @@ int main(int argc, char** argv) {
   app.add_option("--screenshot", options.screenshot, "Save the last frame as PNG (window only)");
   app.add_option("--width", options.width, "Screen width in pixels (default 1280)")->check(CLI::Range(16, 16384));
   app.add_option("--height", options.height, "Screen height in pixels (default 720)")->check(CLI::Range(16, 16384));
+  app.add_flag("--autoplay", options.autoplay, "Let the autoplayer play the player's side, by taps");
+  app.add_option("--max-game-seconds", options.maxGameSeconds, "Headless: end the run after this much game time")
+      ->check(CLI::NonNegativeNumber);
+  app.add_flag("--until-decided", options.untilDecided, "Headless: end the run one second after the level is decided");
+  app.add_flag("--dev", options.dev, "Developer shortcuts (such as the result board's W key)");
+  app.add_option("--host-platform", options.hostPlatform, "Desktop host: phone maker to report (MI, VIVO, OPPO)")
+      ->check(CLI::IsMember({"MI", "VIVO", "OPPO"}));
+  app.add_option("--host-ads", options.hostAds, "Desktop host: adverts enabled (on/off)")->transform(
+      CLI::CheckedTransformer(std::map<std::string, bool>{{"on", true}, {"off", false}}, CLI::ignore_case));
   app.add_flag("--list-scenes", listScenes, "Print the build list (index and name) and exit");
   app.add_flag("--check-assets", checkAssets, "Load every scene and template, print every problem, exit 1 on any");
   CLI11_PARSE(app, argc, argv);

@@ -116,13 +116,15 @@ int Application::run(const RunOptions& options, std::unique_ptr<FrontEnd> frontE
     return 1;
   }
 
-  const long long frames = options.frames >= 0 ? options.frames : (options.headless ? 600 : -1);
+  long long frames = options.frames >= 0 ? options.frames : (options.headless ? 600 : -1);
+  // A run bounded by game time needs no frame limit of its own.
+  if (options.frames < 0 && options.headless && (options.maxGameSeconds >= 0.0 || options.untilDecided)) frames = -1;
   for (long long i = 0; frames < 0 || i < frames; ++i) {
     if (!frontEnd->pumpEvents(world)) break;
     world.frame(frontEnd->frameSeconds());
     frontEnd->present(world);
-    bool stop = false;
-    for (auto& condition : stopConditions()) stop = stop || condition(world);
+    bool stop = options.maxGameSeconds >= 0.0 && world.time().time() >= options.maxGameSeconds;
+    for (auto& condition : stopConditions()) stop = condition(world) || stop;
     if (stop) break;
   }
   int code = 0;

@@ -25,6 +25,13 @@ struct RunOptions {
   std::string screenshot;      // PNG written after the last frame (window only)
   int width = 1280;
   int height = 720;
+  // Options that parts of the game read through Application's world hooks.
+  bool autoplay = false;          // the player's side is played by the autoplayer, through taps
+  double maxGameSeconds = -1.0;   // headless: end after this much game time (-1: no limit)
+  bool untilDecided = false;      // headless: end one second after the level is decided
+  bool dev = false;               // developer shortcuts
+  std::string hostPlatform;       // desktop host: the phone maker it reports (MI, VIVO, OPPO)
+  bool hostAds = false;           // desktop host: adverts enabled
 };
 
 /// Shows frames and delivers input: the window, or nothing at all (headless).
