@@ -44,6 +44,7 @@ void write(Level level, std::string_view line) {
     case Level::Info: logger().info("{}", line); break;
     case Level::Warning: logger().warn("{}", line); break;
     case Level::Error: logger().error("{}", line); break;
+    case Level::Off: break;
   }
 }
 

@@ -7,7 +7,7 @@
 
 namespace engine::log {
 
-enum class Level { Debug, Info, Warning, Error };
+enum class Level { Debug, Info, Warning, Error, Off };
 
 void debug(std::string_view line);
 void info(std::string_view line);
