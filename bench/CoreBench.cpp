@@ -19,9 +19,6 @@ void BM_BehaviourUpdate(benchmark::State& state) {
   world.frame(1.0 / 60.0);
   for (auto _ : state) world.frame(1.0 / 60.0);
   state.SetItemsProcessed(state.iterations() * n);
-  state.counters["ns_per_behaviour"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * n, benchmark::Counter::kIsRate |
-                                                                          benchmark::Counter::kInvert);
   state.counters["ns_per_behaviour"] = benchmark::Counter(
       static_cast<double>(state.iterations()) * n * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -21,6 +22,9 @@ class Random;
 class SceneManager;
 class Template;
 class Time;
+
+/// Which per-frame hooks a behaviour type overrides; the world calls only those.
+enum HookBits : unsigned char { kHookFixedUpdate = 1, kHookUpdate = 2, kHookLateUpdate = 4, kHookOnGUI = 8, kAllHooks = 15 };
 
 class Behaviour : public Component {
  public:
@@ -58,7 +62,24 @@ class Behaviour : public Component {
 
  private:
   friend class World;
+  template <class T>
+    requires std::is_base_of_v<Behaviour, T>
+  friend void noteHooks(T& behaviour);
   bool started_ = false;
+  unsigned char hooks_ = kAllHooks;
 };
+
+/// Records which frame hooks `T` overrides, so that the world skips the others.
+template <class T>
+  requires std::is_base_of_v<Behaviour, T>
+void noteHooks(T& behaviour) {
+  using Hook = void (Behaviour::*)();
+  unsigned char mask = 0;
+  if (!std::is_same_v<decltype(&T::fixedUpdate), Hook>) mask |= kHookFixedUpdate;
+  if (!std::is_same_v<decltype(&T::update), Hook>) mask |= kHookUpdate;
+  if (!std::is_same_v<decltype(&T::lateUpdate), Hook>) mask |= kHookLateUpdate;
+  if (!std::is_same_v<decltype(&T::onGUI), Hook>) mask |= kHookOnGUI;
+  behaviour.hooks_ = mask;
+}
 
 }  // namespace engine

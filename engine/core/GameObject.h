@@ -78,6 +78,7 @@ class GameObject final : public Object {
   T& addComponent(Args&&... args) {
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *owned;
+    if constexpr (requires { noteHooks(ref); }) noteHooks(ref);
     attachComponent(std::move(owned));
     return ref;
   }

@@ -20,6 +20,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Component.h"
 #include "engine/core/FieldCodec.h"
 
@@ -79,7 +80,11 @@ class TypeRegistry {
     auto info = std::make_unique<TypeInfo>();
     info->name = name;
     info->type = std::type_index(typeid(T));
-    info->create = [] { return std::unique_ptr<Component>(new T()); };
+    info->create = [] {
+      auto* c = new T();
+      if constexpr (std::is_base_of_v<Behaviour, T>) noteHooks(*c);
+      return std::unique_ptr<Component>(c);
+    };
     TypeInfo& ref = *info;
     byName_[name] = info.get();
     byType_[info->type] = info.get();

@@ -58,6 +58,10 @@ void World::componentAdded(Component& component) {
   if (auto* b = dynamic_cast<Behaviour*>(&component)) {
     behaviours_.push_back(b);
     pendingStart_.push_back(b);
+    if (b->hooks_ & kHookFixedUpdate) fixedList_.push_back(b);
+    if (b->hooks_ & kHookUpdate) updateList_.push_back(b);
+    if (b->hooks_ & kHookLateUpdate) lateList_.push_back(b);
+    if (b->hooks_ & kHookOnGUI) guiList_.push_back(b);
   }
 }
 
@@ -215,20 +219,20 @@ void World::frame(double realSeconds) {
   runStarts();
   runFixedSteps();
 
-  for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i) {
-    Behaviour* b = behaviours_[i];
+  for (std::size_t i = 0, n = updateList_.size(); i < n; ++i) {
+    Behaviour* b = updateList_[i];
     if (b && b->started_ && b->live_) b->update();
   }
   resumeRoutines();
   runInvokes();
-  for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i) {
-    Behaviour* b = behaviours_[i];
+  for (std::size_t i = 0, n = lateList_.size(); i < n; ++i) {
+    Behaviour* b = lateList_[i];
     if (b && b->started_ && b->live_) b->lateUpdate();
   }
 
   for (auto& s : systems_) s->render(*this);
-  for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i) {
-    Behaviour* b = behaviours_[i];
+  for (std::size_t i = 0, n = guiList_.size(); i < n; ++i) {
+    Behaviour* b = guiList_[i];
     if (b && b->started_ && b->live_) b->onGUI();
   }
   for (auto& s : systems_) s->afterGUI(*this);
@@ -267,8 +271,8 @@ void World::runFixedSteps() {
     time_.fixedTime_ += kFixedStep;
     ++steps;
     time_.inFixedStep_ = true;
-    for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i) {
-      Behaviour* b = behaviours_[i];
+    for (std::size_t i = 0, n = fixedList_.size(); i < n; ++i) {
+      Behaviour* b = fixedList_[i];
       if (b && b->started_ && b->live_) b->fixedUpdate();
     }
     for (auto& s : systems_) s->fixedStep(*this);
@@ -390,7 +394,8 @@ void World::processRemovals() {
         if (auto* b = dynamic_cast<Behaviour*>(c)) {
           stopRoutinesOf(*b);
           cancelInvokesOf(*b);
-          std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
+          for (auto* list : {&behaviours_, &fixedList_, &updateList_, &lateList_, &guiList_})
+            std::replace(list->begin(), list->end(), b, static_cast<Behaviour*>(nullptr));
           std::replace(pendingStart_.begin(), pendingStart_.end(), b, static_cast<Behaviour*>(nullptr));
         }
         std::erase_if(owner.components_, [c](const auto& p) { return p.get() == c; });
@@ -398,7 +403,7 @@ void World::processRemovals() {
     }
   }
   if (removedAny) {
-    std::erase(behaviours_, nullptr);
+    for (auto* list : {&behaviours_, &fixedList_, &updateList_, &lateList_, &guiList_}) std::erase(*list, nullptr);
     std::erase(pendingStart_, nullptr);
   }
 }
@@ -444,7 +449,8 @@ void World::removeNow(GameObject& object) {
     tagged.erase(std::remove(tagged.begin(), tagged.end(), o), tagged.end());
   }
   std::erase_if(objects_, [&](GameObject* o) { return gone.count(o) > 0; });
-  std::erase_if(behaviours_, [&](Behaviour* b) { return b && gone.count(static_cast<const Component*>(b)) > 0; });
+  for (auto* list : {&behaviours_, &fixedList_, &updateList_, &lateList_, &guiList_})
+    std::erase_if(*list, [&](Behaviour* b) { return b && gone.count(static_cast<const Component*>(b)) > 0; });
   std::erase_if(pendingStart_, [&](Behaviour* b) { return b && gone.count(static_cast<const Component*>(b)) > 0; });
   for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
     (*it)->transform().children_.clear();

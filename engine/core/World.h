@@ -190,6 +190,8 @@ class World {
   std::unordered_map<const GameObject*, std::unique_ptr<GameObject>> owned_;
   std::vector<GameObject*> objects_;
   std::vector<Behaviour*> behaviours_;
+  // Behaviours by the frame hooks their type overrides, in creation order.
+  std::vector<Behaviour*> fixedList_, updateList_, lateList_, guiList_;
   bool behavioursDirty_ = false;
   std::unordered_map<std::string, std::vector<GameObject*>> byTag_;
   std::vector<Handle<Object>> removals_;
