@@ -46,7 +46,6 @@ class Dropdown final : public Selectable, public PointerClickHandler {
 
  private:
   friend void registerUiTypes(TypeRegistry& registry);
-  friend class DropdownItem;
   void set(int value, bool notify);
   void choose(int index);
 

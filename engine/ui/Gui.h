@@ -32,7 +32,9 @@ class GuiContext {
   void drawTexture(const Rect& rect, std::shared_ptr<const Texture> texture, Color color);
 
   // Used by the UiSystem.
-  void beginPass(glm::vec2 screenSize);
+  void attach(World& world) { world_ = &world; }
+  /// Forgets last frame's commands.
+  void beginPass() { commands_.clear(); }
   /// A pointer went up this frame: where it was pressed and where it was released (top-left pixels).
   void addRelease(glm::vec2 pressPoint, glm::vec2 releasePoint);
   void clearReleases() { releases_.clear(); }
@@ -45,7 +47,7 @@ class GuiContext {
   Rect toScreen(const Rect& topLeftRect) const;
   void text(const Rect& rect, std::string_view text, const GuiStyle& style);
 
-  glm::vec2 screenSize_{0.0f};
+  World* world_ = nullptr;
   std::vector<UiDrawCommand> commands_;
   std::vector<std::pair<glm::vec2, glm::vec2>> releases_;
 };

@@ -26,6 +26,7 @@ class Scrollbar final : public Selectable, public BeginDragHandler, public DragH
   float size() const { return size_; }
   void setSize(float size);
 
+  void awake() override;
   void refreshLayout() override;
   void onPointerDown(const PointerEvent& event) override;
   void onBeginDrag(const PointerEvent& event) override;

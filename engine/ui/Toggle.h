@@ -16,6 +16,7 @@ class Toggle final : public Selectable, public PointerClickHandler {
   void setIsOn(bool on);
   void setIsOnWithoutNotify(bool on);
 
+  void awake() override;
   void refreshLayout() override;
   void onPointerClick(const PointerEvent& event) override;
 
