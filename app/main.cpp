@@ -7,12 +7,15 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/platform/WindowFrontEnd.h"
+#include "engine/render/QualitySettings.h"
 #include "game/Registration.h"
 
 int main(int argc, char** argv) {
   engine::RunOptions options;
   bool listScenes = false;
   bool checkAssets = false;
+  long long benchFrames = 0;
 
   CLI::App app{"Garrison: a real-time strategy game of base-capture battles."};
   app.add_option("--scene", options.scene, "Start in this scene (default: the first of the build list)");
@@ -39,6 +42,8 @@ int main(int argc, char** argv) {
       ->check(CLI::IsMember({"MI", "VIVO", "OPPO"}));
   app.add_option("--host-ads", options.hostAds, "Desktop host: adverts enabled (on/off)")->transform(
       CLI::CheckedTransformer(std::map<std::string, bool>{{"on", true}, {"off", false}}, CLI::ignore_case));
+  app.add_option("--bench-frames", benchFrames, "Draw this many frames as fast as possible, print frame_ms, exit")
+      ->check(CLI::PositiveNumber);
   app.add_flag("--list-scenes", listScenes, "Print the build list (index and name) and exit");
   app.add_flag("--check-assets", checkAssets, "Load every scene and template, print every problem, exit 1 on any");
   CLI11_PARSE(app, argc, argv);
@@ -47,12 +52,31 @@ int main(int argc, char** argv) {
   if (listScenes) return engine::Application::listScenes(options, std::cout);
   if (checkAssets) return engine::Application::checkAssets(options, std::cout);
 
-  if (!options.headless) {
-    std::cerr << "garrison: no window front end in this build; running headless instead\n";
-    options.headless = true;
+  // A quit asked for by the game ends the run, with or without a window.
+  engine::Application::addStopCondition([](engine::World& world) {
+    return engine::QualitySettings::of(world).quitRequested();
+  });
+
+  engine::WindowOptions window;
+  if (benchFrames > 0) {
+    options.frames = benchFrames;
+    window.benchmark = true;
+    window.timings = std::make_shared<engine::FrameTimings>();
   }
+  std::unique_ptr<engine::FrontEnd> frontEnd;
+  if (!options.headless) {
+    try {
+      frontEnd = engine::makeWindowFrontEnd(options, window);
+    } catch (const engine::WindowError& e) {
+      std::cerr << "garrison: no window (" << e.what() << "); running headless instead\n";
+      options.headless = true;
+    }
+  }
+  if (!frontEnd) frontEnd = engine::makeHeadlessFrontEnd(options);
   try {
-    return engine::Application::run(options, engine::makeHeadlessFrontEnd(options));
+    const int code = engine::Application::run(options, std::move(frontEnd));
+    if (window.timings) std::cout << window.timings->summary() << std::endl;
+    return code;
   } catch (const std::exception& e) {
     std::cerr << "error: " << e.what() << "\n";
     return 1;

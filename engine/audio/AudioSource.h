@@ -55,6 +55,8 @@ class AudioSource final : public Behaviour {
   void stop();
   void pauseSource() { paused_ = true; }
   void unPause() { paused_ = false; }
+  /// Paused by pauseSource() (the listener's pause is separate).
+  bool isPaused() const { return paused_; }
   /// The main clip is playing (one-shots do not count).
   bool isPlaying() const;
   /// Seconds into the main clip.

@@ -10,6 +10,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextMesh.h"
+#include "engine/render/TextureAnimator.h"
 
 namespace engine {
 
@@ -150,7 +151,7 @@ void registerRenderTypes(TypeRegistry& registry) {
       .field("lineSpacing", &TextMesh::lineSpacing)
       .field("bold", &TextMesh::bold);
   registry.add<Light>("Light")
-      .field("type", &Light::type)
+      .field("lightType", &Light::type)
       .field("color", &Light::color)
       .field("intensity", &Light::intensity)
       .field("range", &Light::range)
@@ -173,6 +174,12 @@ void registerRenderTypes(TypeRegistry& registry) {
       .field("maxParticles", &ParticleSystem::maxParticles)
       .field("worldSpace", &ParticleSystem::worldSpace)
       .field("material", &ParticleSystem::material);
+  registry.add<TextureAnimator>("TextureAnimator")
+      .field("textureName", &TextureAnimator::textureName)
+      .field("columns", &TextureAnimator::columns)
+      .field("rows", &TextureAnimator::rows)
+      .field("framesPerSecond", &TextureAnimator::framesPerSecond)
+      .field("scrollSpeed", &TextureAnimator::scrollSpeed);
 }
 
 }  // namespace engine

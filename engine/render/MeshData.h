@@ -1,0 +1,40 @@
+#pragma once
+// Triangle meshes on the CPU: the built-in shapes and small OBJ files. The window uploads them; nothing
+// here needs a GPU. Coordinates are the world's (left-handed, y up); texture v = 0 is the picture's bottom.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+struct MeshVertex {
+  glm::vec3 position{0.0f};
+  glm::vec3 normal{0.0f, 1.0f, 0.0f};
+  glm::vec2 uv{0.0f};
+};
+
+struct MeshData {
+  std::vector<MeshVertex> vertices;
+  std::vector<std::uint32_t> indices;
+  /// Index ranges drawn with material slot 0, 1, ... (one range covering everything for built-ins).
+  struct SubMesh {
+    std::uint32_t firstIndex = 0;
+    std::uint32_t indexCount = 0;
+  };
+  std::vector<SubMesh> subMeshes;
+};
+
+/// A built-in shape at scale 1: quad and disc 1 unit across in XY facing -Z; cube 1 unit; cylinder and
+/// capsule 2 high and 1 across along Y; sphere 1 across; plane 10 × 10 in XZ facing +Y.
+MeshData builtInMeshData(MeshKind kind);
+
+/// Parses an OBJ file's text (v, vt, vn, f with polygons, usemtl groups; the rest is skipped). Throws
+/// std::runtime_error naming `where` and the line when a face refers to a vertex that does not exist.
+MeshData parseObjMeshData(std::string_view text, const std::string& where);
+
+}  // namespace engine

@@ -1,0 +1,351 @@
+#include "engine/render/gl/SceneRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/Assets.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextMesh.h"
+#include "engine/render/gl/TextLayout.h"
+#include "engine/ui/UiSystem.h"
+
+namespace engine::gl {
+
+namespace {
+
+// Glyphs of world text are drawn from this raster size and scaled to the text's world size.
+constexpr int kWorldTextPixels = 48;
+constexpr int kTransparentQueue = 2500;
+
+glm::vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
+
+}  // namespace
+
+struct SceneRenderer::Item {
+  enum class Kind { Mesh, Text, Particles } kind = Kind::Mesh;
+  int queue = 2000;
+  int order = 0;
+  float depth = 0.0f;
+  glm::mat4 model{1.0f};
+  // Meshes.
+  const GpuMesh* mesh = nullptr;
+  MeshData::SubMesh range;
+  const Material* material = nullptr;
+  Color color = Color::white();
+  GLuint texture = 0;
+  glm::vec4 mainST{1, 1, 0, 0};
+  bool lit = false;
+  Blend blend = Blend::Alpha;
+  // Texts and particles: ranges of the stream, one per texture.
+  const TextMesh* text = nullptr;
+  const ParticleSystem* particles = nullptr;
+  struct Range {
+    GLuint texture;
+    std::uint32_t first, count;
+  };
+  std::vector<Range> ranges;
+};
+
+SceneRenderer::SceneRenderer(ContextKind kind, World& world)
+    : res_(std::make_unique<GlResources>(kind, world.assets())), painter_(std::make_unique<InterfacePainter>(*res_)) {}
+
+SceneRenderer::~SceneRenderer() = default;
+
+void SceneRenderer::render(World& world) {
+  drawCalls_ = 0;
+  QualitySettings& quality = QualitySettings::of(world);
+  res_->textures.applyQuality(quality.masterTextureLimit, quality.anisotropicFiltering);
+  const glm::vec2 screen = world.input().screenSize();
+  glViewport(0, 0, static_cast<GLsizei>(screen.x), static_cast<GLsizei>(screen.y));
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_TRUE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+
+  Camera* camera = Camera::main(world);
+  if (!camera) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    return;
+  }
+  const Color bg = camera->backgroundColor;
+  switch (camera->clearFlags) {
+    case CameraClear::SolidColor:
+    case CameraClear::Skybox:
+      glClearColor(bg.r, bg.g, bg.b, 1.0f);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      break;
+    case CameraClear::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
+    case CameraClear::Nothing: break;
+  }
+
+  View view;
+  view.viewProjection = camera->projectionMatrix() * camera->viewMatrix();
+  const Transform& ct = camera->transform();
+  view.position = ct.position();
+  view.forward = ct.forward();
+  view.right = ct.right();
+  view.up = ct.up();
+  auto depthOf = [&](const glm::vec3& p) { return glm::dot(p - view.position, view.forward); };
+
+  Lighting lighting;
+  lighting.ambient = rgb(quality.ambientLight);
+  bool haveSun = false;
+  opaque_.clear();
+  transparent_.clear();
+  res_->stream.clear();
+  const GLuint soft = res_->textures.soft();
+
+  for (GameObject* obj : world.objects()) {
+    if (!obj->activeInHierarchy()) continue;
+    MeshRenderer* renderer = nullptr;
+    TextMesh* text = nullptr;
+    for (const auto& c : obj->components()) {
+      if (!c->enabled()) continue;
+      Component* comp = c.get();
+      if (auto* r = dynamic_cast<MeshRenderer*>(comp)) {
+        renderer = r;
+      } else if (auto* t = dynamic_cast<TextMesh*>(comp)) {
+        text = t;
+      } else if (auto* ps = dynamic_cast<ParticleSystem*>(comp)) {
+        if (ps->particleCount() == 0) continue;
+        Item item;
+        item.kind = Item::Kind::Particles;
+        item.particles = ps;
+        const Material* m = ps->material.get();
+        item.queue = m ? std::max(m->renderQueue, kTransparentQueue) : 3000;
+        item.color = m ? m->color() : Color::white();
+        item.texture = m && m->mainTexture() ? res_->textures.get(m->mainTexture().get()) : soft;
+        item.blend = m && m->shader == Shader::Additive ? Blend::Additive : Blend::Alpha;
+        item.depth = depthOf(obj->transform().position());
+        transparent_.push_back(std::move(item));
+      } else if (auto* light = dynamic_cast<Light*>(comp)) {
+        if (light->type == LightType::Directional && !haveSun) {
+          haveSun = true;
+          lighting.direction = glm::normalize(light->transform().forward());
+          lighting.color = rgb(light->color) * light->intensity;
+        } else if (light->type == LightType::Spot) {
+          const glm::vec3 from = light->transform().position();
+          const glm::vec3 dir = light->transform().forward();
+          if (dir.y >= -1e-4f || from.y <= 0.0f) continue;
+          const float along = -from.y / dir.y;
+          if (along > light->range) continue;
+          const float radius = along * std::tan(glm::radians(std::clamp(light->spotAngle, 1.0f, 179.0f)) * 0.5f);
+          const glm::vec3 centre = from + dir * along + glm::vec3(0, 0.01f, 0);
+          Item item;
+          item.mesh = res_->meshes.get(MeshKind::Disc, {});
+          item.range = item.mesh->subMeshes.front();
+          item.model = glm::scale(glm::rotate(glm::translate(glm::mat4(1.0f), centre), glm::radians(90.0f), {1, 0, 0}),
+                                  glm::vec3(radius * 2.0f));
+          Color c = light->color;
+          const float strength = std::clamp(light->intensity, 0.0f, 8.0f) * 0.6f;
+          item.color = Color(c.r, c.g, c.b, std::min(strength, 1.0f));
+          item.texture = soft;
+          item.blend = Blend::Additive;
+          item.queue = 3000;
+          item.depth = depthOf(centre);
+          transparent_.push_back(std::move(item));
+        }
+      }
+    }
+    if (text) {
+      // A text mesh is drawn by its object's renderer: switched off with it, tinted by its material.
+      Item item;
+      item.kind = Item::Kind::Text;
+      item.text = text;
+      item.color = text->color;
+      if (renderer) {
+        if (const Material* m = renderer->drawnMaterial(0)) {
+          item.color = multiply(item.color, m->color());
+          item.queue = std::max(m->renderQueue, kTransparentQueue);
+        } else {
+          item.queue = 3000;
+        }
+        item.order = renderer->sortingOrder;
+      } else {
+        item.queue = 3000;
+      }
+      item.model = obj->transform().localToWorldMatrix();
+      item.depth = depthOf(glm::vec3(item.model[3]));
+      transparent_.push_back(std::move(item));
+    } else if (renderer) {
+      const GpuMesh* mesh = res_->meshes.get(renderer->mesh, renderer->meshFile);
+      if (!mesh) continue;
+      const glm::mat4 model = obj->transform().localToWorldMatrix();
+      const float depth = depthOf(glm::vec3(model * glm::vec4(mesh->centre, 1.0f)));
+      for (std::size_t s = 0; s < mesh->subMeshes.size(); ++s) {
+        const std::size_t slot = std::min(s, renderer->sharedMaterials.empty() ? 0 : renderer->sharedMaterials.size() - 1);
+        const Material* m = renderer->drawnMaterial(slot);
+        Item item;
+        item.mesh = mesh;
+        item.range = mesh->subMeshes[s];
+        item.model = model;
+        item.material = m;
+        item.order = renderer->sortingOrder;
+        item.depth = depth;
+        if (m) {
+          item.color = m->color();
+          item.texture = res_->textures.get(m->mainTexture().get());
+          const glm::vec2 scale = m->mainTextureScale(), offset = m->mainTextureOffset();
+          item.mainST = {scale.x, scale.y, offset.x, offset.y};
+          item.lit = m->lit();
+          item.blend = m->shader == Shader::Additive ? Blend::Additive : Blend::Alpha;
+          item.queue = m->renderQueue;
+        } else {
+          item.texture = res_->textures.white();
+        }
+        const bool transparent = m && (m->transparent() || m->renderQueue >= kTransparentQueue);
+        (transparent ? transparent_ : opaque_).push_back(std::move(item));
+      }
+    }
+  }
+
+  for (auto& item : transparent_) {
+    if (item.kind == Item::Kind::Text) buildText(item);
+    else if (item.kind == Item::Kind::Particles) buildParticles(item, view);
+  }
+  res_->stream.upload();
+
+  std::stable_sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
+    if (a.queue != b.queue) return a.queue < b.queue;
+    if (a.texture != b.texture) return a.texture < b.texture;
+    return a.depth < b.depth;
+  });
+  std::stable_sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) {
+    if (a.queue != b.queue) return a.queue < b.queue;
+    if (a.order != b.order) return a.order < b.order;
+    return a.depth > b.depth;
+  });
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  setBlend(Blend::Alpha);
+  for (const auto& item : opaque_) drawMesh(item, view, lighting);
+  glDepthMask(GL_FALSE);
+  for (const auto& item : transparent_) {
+    if (item.kind == Item::Kind::Mesh) drawMesh(item, view, lighting);
+    else drawStreamed(item, view);
+  }
+  glDepthMask(GL_TRUE);
+}
+
+void SceneRenderer::drawMesh(const Item& item, const View& view, const Lighting& lighting) {
+  MeshProgram& p = res_->meshProgram;
+  p.program.use();
+  const glm::mat4 mvp = view.viewProjection * item.model;
+  const glm::mat3 normalMatrix = item.lit ? glm::inverseTranspose(glm::mat3(item.model)) : glm::mat3(1.0f);
+  glUniformMatrix4fv(p.mvp, 1, GL_FALSE, glm::value_ptr(mvp));
+  glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+  glUniform4f(p.mainST, item.mainST.x, item.mainST.y, item.mainST.z, item.mainST.w);
+  glUniform4f(p.color, item.color.r, item.color.g, item.color.b, item.color.a);
+  glUniform1i(p.lit, item.lit ? 1 : 0);
+  glUniform3fv(p.ambient, 1, glm::value_ptr(lighting.ambient));
+  glUniform3fv(p.lightDirection, 1, glm::value_ptr(lighting.direction));
+  glUniform3fv(p.lightColor, 1, glm::value_ptr(lighting.color));
+  glUniform1i(p.texture, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, item.texture);
+  setBlend(item.blend);
+  glBindVertexArray(item.mesh->vao.get());
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.range.indexCount), GL_UNSIGNED_INT,
+                 reinterpret_cast<void*>(static_cast<std::uintptr_t>(item.range.firstIndex) * sizeof(std::uint32_t)));
+  ++drawCalls_;
+}
+
+void SceneRenderer::buildText(Item& item) {
+  const TextMesh& t = *item.text;
+  if (t.text.empty()) return;
+  TextStyle style;
+  style.pixelSize = kWorldTextPixels;
+  style.bold = t.bold;
+  style.lineSpacing = t.lineSpacing;
+  style.alignment = t.alignment;
+  GlyphAtlas& atlas = res_->glyphs;
+  const TextBlock block = layoutText(atlas, t.text, style);
+  const float fontSize = t.fontSize > 0 ? static_cast<float>(t.fontSize) : 10.0f;
+  const float worldLine = t.characterSize * fontSize / 10.0f;
+  const float scale = worldLine / atlas.lineHeight(kWorldTextPixels, t.bold, false);
+  const glm::vec2 corner = anchorOffset(t.anchor, block.size);  // pixels, y up from the anchor
+  StreamBuffer& stream = res_->stream;
+  std::uint8_t rgba[4];
+  StreamBuffer::pack(item.color, rgba);
+  // Quads go out page by page so each page is one draw.
+  std::vector<int> pages;
+  for (const auto& q : block.quads)
+    if (std::find(pages.begin(), pages.end(), q.page) == pages.end()) pages.push_back(q.page);
+  for (int page : pages) {
+    const std::uint32_t first = stream.size();
+    for (const auto& q : block.quads) {
+      if (q.page != page) continue;
+      const float x0 = (corner.x + q.min.x) * scale, x1 = (corner.x + q.max.x) * scale;
+      const float y0 = (corner.y - q.min.y) * scale, y1 = (corner.y - q.max.y) * scale;
+      stream.add({x0, y1, 0}, {q.uvMin.x, q.uvMax.y}, rgba);
+      stream.add({x1, y1, 0}, {q.uvMax.x, q.uvMax.y}, rgba);
+      stream.add({x1, y0, 0}, {q.uvMax.x, q.uvMin.y}, rgba);
+      stream.add({x0, y1, 0}, {q.uvMin.x, q.uvMax.y}, rgba);
+      stream.add({x1, y0, 0}, {q.uvMax.x, q.uvMin.y}, rgba);
+      stream.add({x0, y0, 0}, {q.uvMin.x, q.uvMin.y}, rgba);
+    }
+    item.ranges.push_back({atlas.pageTexture(page), first, stream.size() - first});
+  }
+}
+
+void SceneRenderer::buildParticles(Item& item, const View& view) {
+  const ParticleSystem& ps = *item.particles;
+  const glm::mat4 local = ps.worldSpace ? glm::mat4(1.0f) : ps.transform().localToWorldMatrix();
+  StreamBuffer& stream = res_->stream;
+  const std::uint32_t first = stream.size();
+  // Back to front within the effect too.
+  std::vector<std::pair<float, const Particle*>> order;
+  order.reserve(ps.particles().size());
+  for (const auto& p : ps.particles()) {
+    const glm::vec3 at = glm::vec3(local * glm::vec4(p.position, 1.0f));
+    order.emplace_back(glm::dot(at - view.position, view.forward), &p);
+  }
+  std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (const auto& [depth, p] : order) {
+    const glm::vec3 at = glm::vec3(local * glm::vec4(p->position, 1.0f));
+    const float half = ps.sizeOf(*p) * 0.5f;
+    const glm::vec3 r = view.right * half, u = view.up * half;
+    const Color c = multiply(ps.colorOf(*p), item.color);
+    stream.quad({at - r - u, {0, 0}}, {at + r - u, {1, 0}}, {at + r + u, {1, 1}}, {at - r + u, {0, 1}}, c);
+  }
+  item.ranges.push_back({item.texture, first, stream.size() - first});
+}
+
+void SceneRenderer::drawStreamed(const Item& item, const View& view) {
+  SpriteProgram& p = res_->spriteProgram;
+  p.program.use();
+  const glm::mat4 mvp = view.viewProjection * item.model;
+  glUniformMatrix4fv(p.mvp, 1, GL_FALSE, glm::value_ptr(mvp));
+  glUniform1i(p.texture, 0);
+  glActiveTexture(GL_TEXTURE0);
+  setBlend(item.blend);
+  for (const auto& r : item.ranges) {
+    glBindTexture(GL_TEXTURE_2D, r.texture);
+    res_->stream.draw(r.first, r.count);
+    ++drawCalls_;
+  }
+}
+
+void SceneRenderer::drawInterface(World& world) {
+  if (auto* ui = world.system<UiSystem>()) drawList(ui->drawList(), world.input().screenSize());
+}
+
+void SceneRenderer::drawList(const UiDrawList& list, glm::vec2 screenSize) {
+  drawCalls_ += painter_->paint(list, screenSize);
+}
+
+}  // namespace engine::gl
