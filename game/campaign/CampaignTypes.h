@@ -1,0 +1,10 @@
+#pragma once
+// Registration of the campaign's component types for level data, and of its headless run hooks.
+
+namespace game {
+
+/// Registers every campaign behaviour and its level-data fields, and the autoplayer, stop condition and
+/// report lines of campaign runs.
+void registerCampaignTypes();
+
+}  // namespace game

@@ -1,0 +1,288 @@
+#include "game/campaign/battlefield/troopMover.h"
+
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/Maths.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextMesh.h"
+#include "game/campaign/battlefield/gameManager.h"
+#include "game/campaign/battlefield/globalTouchManager.h"
+#include "game/campaign/battlefield/pathManager.h"
+#include "game/campaign/results/globalTextMeshManager.h"
+
+namespace game {
+
+namespace {
+constexpr int kSheetTiles = 6;
+constexpr float kGroundHeight = 0.21f;
+constexpr float kAerialHeight = 0.25f;
+}  // namespace
+
+void troopMover::start() { activation(); }
+
+void troopMover::update() {
+  if (!counterText_ && troopNumberIndicator) counterText_ = troopNumberIndicator->getComponent<engine::TextMesh>();
+  if (troopPower != shownPower_ && counterText_) {
+    counterText_->text = std::to_string(troopPower);
+    shownPower_ = troopPower;
+  }
+  if (troopPower <= 0) world().destroy(gameObject());
+}
+
+void troopMover::fixedUpdate() {
+  const bool aerial = troopAppliance == troopType::aerial;
+  setupTroopsMovement(static_cast<int>(troopAppliance), kSheetTiles, kSheetTiles, aerial ? kAerialHeight : kGroundHeight);
+}
+
+engine::Routine troopMover::activation() {
+  // The creator fills in the fields in the frame of the copy; they are all there by now.
+  co_await engine::waitSeconds(0.05);
+  if (startDelay > 0.0f) activate();
+  else activeToMove = true;
+  globalTouchManagerGO = world().findWithTag("GlobalTouchManager");
+  init();
+}
+
+engine::Routine troopMover::activate() {
+  co_await engine::waitSeconds(startDelay);
+  activeToMove = true;
+}
+
+void troopMover::init() {
+  if (troopNumberIndicator) counterText_ = troopNumberIndicator->getComponent<engine::TextMesh>();
+  if (counterText_) {
+    counterText_->text = std::to_string(troopPower);
+    shownPower_ = troopPower;
+  }
+  currentHeading = transform().forward();
+  if (troopAppliance == troopType::ground && pathToFollow) {
+    waypoints.clear();
+    for (engine::Transform* child : pathToFollow->children()) waypoints.emplace_back(child);
+    if (waypoints.empty()) {
+      engine::log::info("No waypoints on " + gameObject().name());
+      setEnabled(false);
+    }
+    targetwaypoint = 0;
+  }
+  if (troopBody) bodyRenderer_ = troopBody->getComponent<engine::Renderer>();
+  const std::size_t look = troopAppliance == troopType::ground ? 0 : 1;
+  if (bodyRenderer_ && look < troopMaterials.size() && troopMaterials[look])
+    bodyRenderer_->setSharedMaterial(troopMaterials[look]);
+  if (troopAppliance == troopType::ground) {
+    if (troopBody) troopBody->transform().setLocalScale(troopBody->transform().localScale() * 1.15f);
+    if (trailFX_L) trailFX_L->setActive(false);
+    if (trailFX_R) trailFX_R->setActive(false);
+  } else {
+    if (troopBody) troopBody->transform().setLocalScale(troopBody->transform().localScale() * 0.85f);
+    if (smokeFX) smokeFX->setActive(false);
+  }
+  if (bodyRenderer_) {
+    switch (troopAlliance) {
+      case troopSide::outlander: bodyRenderer_->material().setColor({1.0f, 0.6f, 0.0f, 1.0f}); break;
+      case troopSide::enemy: bodyRenderer_->material().setColor({1.0f, 0.0f, 0.0f, 1.0f}); break;
+      case troopSide::player: bodyRenderer_->material().setColor({0.5f, 0.5f, 0.5f, 1.0f}); break;
+    }
+  }
+}
+
+void troopMover::setupTroopsMovement(int _type, int _xTiles, int _yTiles, float _yOffset) {
+  if (!activeToMove || arrived_ || !destination) return;
+  const float dt = time().deltaTime();
+  const bool straight = _type == static_cast<int>(troopType::aerial) || !pathToFollow;
+  engine::Transform* target = destination.get();
+  if (!straight) {
+    if (targetwaypoint < 0 || targetwaypoint >= static_cast<int>(waypoints.size())) return;
+    target = waypoints[static_cast<std::size_t>(targetwaypoint)].get();
+    if (!target) return;
+  }
+
+  engine::Transform& self = transform();
+  const glm::vec3 position = self.position();
+  const glm::vec3 toTarget = target->position() - position;
+  const float distance = glm::length(toTarget);
+  moveDirection = distance > 1e-5f ? toTarget / distance * dt * speed : glm::vec3(0.0f);
+  currentHeading = engine::maths::lerp(currentHeading, moveDirection, damping * dt);
+  glm::vec3 moved = position + moveDirection;
+  self.setPosition(moved);
+
+  if (faceHeading) {
+    if (rotationDummy) {
+      if (glm::length(currentHeading) > 1e-7f) rotationDummy->transform().lookAt(moved + currentHeading);
+      index = spriteCell(rotationDummy->transform().eulerAngles().y, _xTiles * _yTiles);
+      size = glm::vec2(1.0f / static_cast<float>(_xTiles), 1.0f / static_cast<float>(_yTiles));
+      uIndex = static_cast<float>(index % _xTiles);
+      vIndex = static_cast<float>(index / _yTiles);
+      offset = cellOffset(index, _xTiles, _yTiles);
+      if (bodyRenderer_) bodyRenderer_->material().setMainTextureOffset(offset);
+    }
+    moved.y = _yOffset;
+    self.setPosition(moved);
+  }
+
+  if (straight) {
+    if (glm::length(destination->position() - moved) <= waypointRadius) arrive();
+    return;
+  }
+  if (glm::length(target->position() - moved) <= waypointRadius) {
+    targetwaypoint += 1;
+    if (targetwaypoint >= static_cast<int>(waypoints.size())) {
+      targetwaypoint = 0;
+      arrive();
+    }
+  }
+}
+
+void troopMover::arrive() {
+  arrived_ = true;
+  activeToMove = false;
+  unloadAndDestroy(destination ? &destination->gameObject() : nullptr);
+}
+
+void troopMover::unloadAndDestroy(engine::GameObject* _targetBase) {
+  baseManager* base = baseManager::of(_targetBase);
+  if (!base) {
+    world().destroy(gameObject());
+    return;
+  }
+  engine::log::info("We have " + std::to_string(troopPower) + " unit inside and have reached to our destinaton base: " +
+                    _targetBase->name() + ". What's next?");
+  const baseManager::baseSide side = base->baseAlliance;
+  const baseManager::baseType kind = base->baseAppliance;
+  const bool sameKind = static_cast<int>(troopAppliance) == static_cast<int>(kind);
+  if (side == baseSideOf(troopAlliance)) {
+    base->baseCurrentPopulation += sameKind ? troopPower : troopPower / 2;
+  } else {
+    const char* newName = troopAlliance == troopSide::player ? "Player"
+                          : troopAlliance == troopSide::enemy ? "Enemy"
+                                                              : "Outlander";
+    const char* newType = kind == baseManager::baseType::aerial ? "Aerial" : "Ground";
+    resolvePostAttack(_targetBase, troopPower, sameKind ? 1 : 2, newName, newType);
+  }
+  world().destroy(gameObject());
+}
+
+void troopMover::resolvePostAttack(engine::GameObject* _dest, int _attPower, int _defenceMutliplyer,
+                                   const std::string& _newName, const std::string& _newType) {
+  baseManager* base = baseManager::of(_dest);
+  if (!base) return;
+  const baseManager::baseSide s0 = base->baseAlliance;
+  const int p0 = base->baseCurrentPopulation;
+  const int f = base->baseFortification;
+
+  if (base->goodRetreatBonus) {
+    gameManager::successfullRetreat += 1;
+    _attPower /= 2;
+    createRetreatTextMesh(_dest, _attPower);
+  }
+  const int m = _defenceMutliplyer * f;
+  int garrison = m * p0 - _attPower;
+  engine::GameObject* tapped = globalTouchManager::objectTapped.get();
+  const bool wasTapped = tapped && tapped->name() == _dest->name();
+  globalTouchManager* touch = globalTouchManagerGO ? globalTouchManagerGO->getComponent<globalTouchManager>() : nullptr;
+
+  if (garrison < 0) {
+    if (wasTapped) {
+      if (touch) touch->deactiveSelection();
+      if (base->selectedUnitBubble) base->selectedUnitBubble->setActive(false);
+      if (base->selectedUnitCounter) base->selectedUnitCounter->setActive(false);
+    }
+    switch (troopAlliance) {
+      case troopSide::outlander:
+        if (s0 == baseManager::baseSide::captured) {
+          gameManager::baseLost += 1;
+          gameManager::unitLost += p0;
+        }
+        base->baseAlliance = baseManager::baseSide::outlander;
+        break;
+      case troopSide::enemy:
+        if (s0 == baseManager::baseSide::captured) {
+          gameManager::baseLost += 1;
+          gameManager::unitLost += p0;
+        }
+        base->baseAlliance = baseManager::baseSide::enemy;
+        break;
+      case troopSide::player:
+        gameManager::baseCaptured += 1;
+        gameManager::unitDestroyed += p0;
+        base->baseAlliance = baseManager::baseSide::captured;
+        break;
+    }
+    _dest->setName("__" + _newName + _newType + "Base_" + std::to_string(random().range(1, 99999)));
+    base->baseCurrentPopulation = std::abs(garrison);
+    updateBaseMaterial(_dest, base->baseFortification);
+    if (baseCaptureFx)
+      world().instantiate(*baseCaptureFx, _dest->transform().position(), _dest->transform().rotation());
+    return;
+  }
+
+  if (wasTapped && touch) touch->deactiveSelection();
+  // A fortification of 0 in level data would leave nothing to divide by; the garrison stays as it is.
+  if (m != 0) garrison /= m;
+  base->baseCurrentPopulation = garrison;
+  if (troopAlliance == troopSide::player) {
+    showUnitsInsideBaseForGlance(_dest);
+    gameManager::unitDestroyed += p0 - garrison;
+  } else if (s0 == baseManager::baseSide::captured) {
+    gameManager::unitLost += p0 - garrison;
+  }
+}
+
+void troopMover::createRetreatTextMesh(engine::GameObject* _targetBase, int _unitDestroyed) {
+  if (!retreatFX || !_targetBase) return;
+  engine::GameObject& text = world().instantiate(*retreatFX, _targetBase->transform().position(),
+                                                 engine::quatFromEuler(glm::vec3(90.0f, 0.0f, 0.0f)));
+  text.setName("RetreatText");
+  if (auto* floating = text.getComponent<globalTextMeshManager>())
+    floating->textOutput = std::to_string(_unitDestroyed) + " Killed in Retreat!";
+}
+
+void troopMover::showUnitsInsideBaseForGlance(engine::GameObject* _destinationBase) {
+  if (baseManager* base = baseManager::of(_destinationBase)) base->showPopulationAfterAttack = true;
+}
+
+void troopMover::updateBaseMaterial(engine::GameObject* _targetBase, int _level) {
+  baseManager* base = baseManager::of(_targetBase);
+  if (!base || base->baseAlliance == baseManager::baseSide::neutral) return;
+  const std::vector<MaterialRef>* materials = base->materialsOf(base->baseAlliance);
+  if (!materials) return;
+  std::size_t entry = 0;
+  if (base->baseAppliance == baseManager::baseType::ground) {
+    entry = _level == 2 ? 2 : _level == 3 ? 4 : 0;
+  } else if (_level >= 1 && _level <= 3) {
+    entry = static_cast<std::size_t>(2 * (_level - 1) + 1);
+  }
+  if (entry >= materials->size() || !(*materials)[entry]) return;
+  if (auto* renderer = _targetBase->getComponent<engine::Renderer>()) renderer->setSharedMaterial((*materials)[entry]);
+}
+
+engine::Transform* troopMover::getPath(engine::GameObject* _end, engine::GameObject* _start) const {
+  baseManager* start = baseManager::of(_start);
+  return start ? start->getPath(_end, _start) : nullptr;
+}
+
+int troopMover::spriteCell(float yawDegrees, int tiles) {
+  if (tiles <= 0) return 0;
+  return (engine::maths::toIntTowardZero(yawDegrees / 10.0f) + 1) % tiles;
+}
+
+glm::vec2 troopMover::cellOffset(int cell, int xTiles, int yTiles) {
+  const glm::vec2 cellSize(1.0f / static_cast<float>(xTiles), 1.0f / static_cast<float>(yTiles));
+  const float u = static_cast<float>(cell % xTiles);
+  const float v = static_cast<float>(cell / yTiles);
+  return {cellSize.x * u, 1.0f - cellSize.y - cellSize.y * v};
+}
+
+baseManager::baseSide troopMover::baseSideOf(troopSide side) {
+  switch (side) {
+    case troopSide::player: return baseManager::baseSide::captured;
+    case troopSide::enemy: return baseManager::baseSide::enemy;
+    case troopSide::outlander: return baseManager::baseSide::outlander;
+  }
+  return baseManager::baseSide::neutral;
+}
+
+}  // namespace game
