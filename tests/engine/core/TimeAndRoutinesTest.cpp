@@ -33,6 +33,11 @@ struct ScaleCase {
   int fixedSteps;
 };
 
+std::string scaleCaseName(const ::testing::TestParamInfo<ScaleCase>& info) {
+  static const char* const names[] = {"NormalBeforeTheWait", "NormalAfterTheWait", "Thousandth", "Stopped"};
+  return names[info.index];
+}
+
 class TimeScaleTest : public ::testing::TestWithParam<ScaleCase> {};
 
 TEST_P(TimeScaleTest, WaitsAndPhysicsStepsFollowTheTimeScale) {
@@ -51,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(Scales, TimeScaleTest,
                          ::testing::Values(ScaleCase{1.0f, 9, false, false, 45},   // 0.9 s
                                            ScaleCase{1.0f, 11, true, true, 55},    // past 1 s
                                            ScaleCase{0.001f, 30, false, true, 0},  // 3 ms of game time
-                                           ScaleCase{0.0f, 30, false, true, 0}));
+                                           ScaleCase{0.0f, 30, false, true, 0}),
+                         scaleCaseName);
 
 TEST(TimeTest, FrameTimeIsClampedToAThirdOfASecond) {
   engine::World world;
