@@ -9,6 +9,7 @@
 #include "engine/core/Handle.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerEvents.h"
+#include "engine/ui/UiLayoutElement.h"
 
 namespace engine {
 
@@ -21,7 +22,8 @@ class Selectable : public Component,
                    public PointerEnterHandler,
                    public PointerExitHandler,
                    public PointerDownHandler,
-                   public PointerUpHandler {
+                   public PointerUpHandler,
+                   public UiLayoutElement {
  public:
   /// False: drawn in disabledColor and ignores pointers (it still blocks them from what lies below).
   bool interactable = true;
@@ -40,8 +42,8 @@ class Selectable : public Component,
   /// The tint for the current state (white without a colour transition).
   Color stateTint() const;
 
-  /// Called by the UiSystem before each layout pass: widgets place their parts (fills, handles).
-  virtual void refreshLayout() {}
+  /// Widgets place their parts (fills, handles) here; see UiLayoutElement.
+  void refreshLayout() override {}
 
   void awake() override;
   void onDisable() override;

@@ -8,6 +8,7 @@
 // A method takes nothing, or one int, float, bool or text (std::string or const std::string&); its
 // result, if any (a started routine, say), is dropped. One name may be added with several parameter
 // kinds; the call picks the one that fits its argument.
+// The engine adds "GameObject" "setActive" (true or false) on the target object itself.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -54,6 +55,9 @@ class UiActions {
   static void add(std::string component, std::string method, R (T::*fn)(A...) const) {
     addMember<T, R (T::*)(A...) const, A...>(std::move(component), std::move(method), fn);
   }
+
+  /// Adds a call that is not a plain member function (engine calls such as GameObject.setActive).
+  static void add(UiAction action) { registerAction(std::move(action)); }
 
   /// Every overload of component.method, or nullptr when none was added.
   static const std::vector<UiAction>* find(std::string_view component, std::string_view method);

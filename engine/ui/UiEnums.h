@@ -5,6 +5,7 @@
 
 #include "engine/render/TextMesh.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
@@ -45,6 +46,9 @@ constexpr auto enumEntries(ScrollbarDirection) {
                     std::pair{"rightToLeft", ScrollbarDirection::RightToLeft},
                     std::pair{"bottomToTop", ScrollbarDirection::BottomToTop},
                     std::pair{"topToBottom", ScrollbarDirection::TopToBottom}};
+}
+constexpr auto enumEntries(FitMode) {
+  return std::array{std::pair{"unconstrained", FitMode::Unconstrained}, std::pair{"preferredSize", FitMode::PreferredSize}};
 }
 constexpr auto enumEntries(FontStyle) {
   return std::array{std::pair{"normal", FontStyle::Normal}, std::pair{"bold", FontStyle::Bold},

@@ -243,6 +243,12 @@ void UiSystem::followMouse(World& world) {
     }
     return;
   }
+  if (!mouseSeen_) {
+    if (firstMousePosition_ == glm::vec2(-1.0f)) firstMousePosition_ = input.mousePosition();
+    mouseSeen_ = input.mousePosition() != firstMousePosition_ || input.getMouseButton(0) || input.getMouseButtonDown(0) ||
+                 input.mouseScrollDelta() != glm::vec2(0.0f);
+    if (!mouseSeen_) return;
+  }
   PointerState& state = pointers_[kMousePointerId];
   move(world, kMousePointerId, state, input.mousePosition());
   const bool down = input.getMouseButtonDown(0);

@@ -90,6 +90,9 @@ class UiSystem final : public System {
   PointerEvent eventFor(int id, const PointerState& state) const;
 
   std::map<int, PointerState> pointers_;
+  // The mouse is followed once it has moved or pressed: on touch-only devices it never does.
+  bool mouseSeen_ = false;
+  glm::vec2 firstMousePosition_{-1.0f};
   Handle<GameObject> selected_;
   UiDrawList drawList_;
   std::unique_ptr<GuiContext> gui_;

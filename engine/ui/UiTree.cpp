@@ -9,6 +9,7 @@
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UiLayoutElement.h"
 
 namespace engine {
 
@@ -67,9 +68,9 @@ void visit(GameObject& object, Inherited state, Canvas& canvas, bool isRoot, UiT
   }
   // Widgets first: they move their parts and tint their graphics before those are read.
   for (const auto& c : object.components()) {
+    if (auto* layout = dynamic_cast<UiLayoutElement*>(c.get()); layout && c->enabled()) layout->refreshLayout();
     auto* selectable = dynamic_cast<Selectable*>(c.get());
     if (!selectable) continue;
-    if (selectable->enabled()) selectable->refreshLayout();
     if (Graphic* target = selectable->targetGraphic.get())
       target->setTint(selectable->enabled() ? selectable->stateTint() : Color::white());
   }

@@ -4,15 +4,18 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Outline.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiActions.h"
 #include "engine/ui/UiEnums.h"
 
 namespace engine {
@@ -57,6 +60,17 @@ void registerUiTypes(TypeRegistry& registry) {
       .field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
       .field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
   registry.add<RectMask>("RectMask");
+  registry.add<ContentSizeFitter>("ContentSizeFitter")
+      .field("horizontalFit", &ContentSizeFitter::horizontalFit)
+      .field("verticalFit", &ContentSizeFitter::verticalFit);
+  registry.add<ScrollRect>("ScrollRect")
+      .field("content", &ScrollRect::content)
+      .field("viewport", &ScrollRect::viewport)
+      .field("horizontal", &ScrollRect::horizontal)
+      .field("vertical", &ScrollRect::vertical)
+      .field("horizontalScrollbar", &ScrollRect::horizontalScrollbar)
+      .field("verticalScrollbar", &ScrollRect::verticalScrollbar)
+      .field("scrollSensitivity", &ScrollRect::scrollSensitivity);
 
   auto image = registry.add<Image>("Image");
   graphicFields(image)
@@ -116,6 +130,15 @@ void registerUiTypes(TypeRegistry& registry) {
       .field("itemTextColor", &Dropdown::itemTextColor)
       .field("selectedItemColor", &Dropdown::selectedItemColor)
       .field("itemFontSize", &Dropdown::itemFontSize);
+
+  // Level data's buttons show and hide panels without a behaviour of their own.
+  UiAction setActive;
+  setActive.component = "GameObject";
+  setActive.method = "setActive";
+  setActive.parameter = UiParamKind::Bool;
+  setActive.findOn = [](const GameObject& object) -> Component* { return &object.transform(); };
+  setActive.call = [](Component& target, const UiValue& on) { target.gameObject().setActive(std::get<bool>(on)); };
+  UiActions::add(std::move(setActive));
 }
 
 }  // namespace engine

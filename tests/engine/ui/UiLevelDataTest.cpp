@@ -109,6 +109,21 @@ TEST_F(UiLevelDataTest, CopiedPanelCallsItsOwnCopyOfTheTarget) {
   EXPECT_EQ(receiver("Canvas/Copy/Manager").calls.size(), 5u);
 }
 
+TEST_F(UiLevelDataTest, ButtonShowsAPanelThroughTheEngineCallAndWidgetsReadTheirFields) {
+  load("panels.json");
+  // Canvas scale 2 on 800 × 600: the button covers 20..220 × 20..80.
+  EXPECT_FALSE(world.find("Canvas/Settings"));
+  auto* image = world.find("Canvas/Open")->getComponent<engine::Image>();
+  EXPECT_EQ(image->fillMethod, engine::FillMethod::Radial360);
+  EXPECT_EQ(image->fillOrigin, engine::FillOrigin::Top);
+  script.tap(0.05, {210, 75}, engine::Pointer::Touch);
+  runScript();
+  engine::GameObject* settings = world.find("Canvas/Settings");
+  ASSERT_NE(settings, nullptr);
+  EXPECT_TRUE(settings->activeInHierarchy());
+  EXPECT_EQ(settings->getComponent<engine::RectTransform>()->screenRect(), engine::Rect(40, 40, 720, 520));
+}
+
 TEST_F(UiLevelDataTest, CallWhoseTargetIsGoneLogsAndDoesNothing) {
   load("menu.json");
   world.destroy(*world.find("Canvas/Panel/Manager"));
