@@ -2,6 +2,9 @@
 
 #include "game/effects/EffectsTypes.h"
 #include "game/campaign/CampaignTypes.h"
+#include "game/campaign/results/ResultsTypes.h"
+#include "game/menus/MenusTypes.h"
+#include "game/publisher/PublisherTypes.h"
 
 namespace game {
 
@@ -11,6 +14,9 @@ void registerGameTypes() {
   done = true;
   registerEffectsTypes();
   registerCampaignTypes();
+  registerResultsTypes();
+  registerMenusTypes();
+  registerPublisherTypes();
 }
 
 }  // namespace game
