@@ -274,12 +274,14 @@ void UiSystem::followMouse(World& world) {
 }
 
 void UiSystem::beginFrame(World& world) {
+  gui_->attach(world);
   gui_->clearReleases();
   followTouches(world);
   followMouse(world);
 }
 
-void UiSystem::render(World&) {
+void UiSystem::render(World& world) {
+  gui_->attach(world);
   gui_->beginPass();
   GuiContext::setCurrent(gui_.get());
 }
