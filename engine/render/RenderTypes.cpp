@@ -28,17 +28,6 @@ constexpr auto enumEntries(CameraClear) {
   return std::array{std::pair{"solidColor", CameraClear::SolidColor}, std::pair{"skybox", CameraClear::Skybox},
                     std::pair{"depthOnly", CameraClear::DepthOnly}, std::pair{"nothing", CameraClear::Nothing}};
 }
-constexpr auto enumEntries(TextAnchor) {
-  return std::array{std::pair{"upperLeft", TextAnchor::UpperLeft},     std::pair{"upperCenter", TextAnchor::UpperCenter},
-                    std::pair{"upperRight", TextAnchor::UpperRight},   std::pair{"middleLeft", TextAnchor::MiddleLeft},
-                    std::pair{"middleCenter", TextAnchor::MiddleCenter}, std::pair{"middleRight", TextAnchor::MiddleRight},
-                    std::pair{"lowerLeft", TextAnchor::LowerLeft},     std::pair{"lowerCenter", TextAnchor::LowerCenter},
-                    std::pair{"lowerRight", TextAnchor::LowerRight}};
-}
-constexpr auto enumEntries(TextAlignment) {
-  return std::array{std::pair{"left", TextAlignment::Left}, std::pair{"center", TextAlignment::Center},
-                    std::pair{"right", TextAlignment::Right}};
-}
 constexpr auto enumEntries(Shader) {
   return std::array{std::pair{"unlit", Shader::Unlit}, std::pair{"lit", Shader::Lit},
                     std::pair{"unlitTransparent", Shader::UnlitTransparent},

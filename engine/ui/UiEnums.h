@@ -14,14 +14,6 @@
 
 namespace engine {
 
-// The same entries as the text meshes' (engine/render), letter for letter, so both definitions agree.
-constexpr auto enumEntries(TextAnchor) {
-  return std::array{std::pair{"upperLeft", TextAnchor::UpperLeft},     std::pair{"upperCenter", TextAnchor::UpperCenter},
-                    std::pair{"upperRight", TextAnchor::UpperRight},   std::pair{"middleLeft", TextAnchor::MiddleLeft},
-                    std::pair{"middleCenter", TextAnchor::MiddleCenter}, std::pair{"middleRight", TextAnchor::MiddleRight},
-                    std::pair{"lowerLeft", TextAnchor::LowerLeft},     std::pair{"lowerCenter", TextAnchor::LowerCenter},
-                    std::pair{"lowerRight", TextAnchor::LowerRight}};
-}
 constexpr auto enumEntries(FillMethod) {
   return std::array{std::pair{"none", FillMethod::None}, std::pair{"horizontal", FillMethod::Horizontal},
                     std::pair{"vertical", FillMethod::Vertical}, std::pair{"radial360", FillMethod::Radial360}};
