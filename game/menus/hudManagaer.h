@@ -1,0 +1,73 @@
+#pragma once
+// The heads-up layer of a campaign battle: a pause button, a pause panel with resume, replay, menu, back and
+// sound buttons (3D objects hit by a ray from the main camera and told apart by name), the remembered sound
+// switch and the back key. It places itself for the screen's aspect ratio and parks once the level ends.
+#include <array>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Handle.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+struct AudioClip;
+}
+
+namespace game {
+
+class hudManagaer final : public engine::Behaviour {
+ public:
+  enum class Page { PLAY = 0, PAUSE = 1 };
+
+  /// Sound on for the campaign battle; mirrored into "soundEnabled".
+  static bool soundEnable;
+  /// The pause holder is shown.
+  bool shouldDisplay = false;
+  /// Copy of shouldDisplay taken every frame; the toggles flip shouldDisplay against it.
+  bool shouldStop = false;
+
+  // Level data.
+  /// The 3D sound button; its material's main texture shows the sound state.
+  engine::Handle<engine::GameObject> soundButton;
+  /// Element 0 shown while sound is on, element 1 while it is off.
+  std::vector<std::shared_ptr<const engine::Texture>> soundBtnTextures;
+  engine::Handle<engine::GameObject> pausePlane;
+  /// The group of pause buttons, moved in and out of view vertically.
+  engine::Handle<engine::GameObject> pauseHolder;
+
+  Page currentPage = Page::PLAY;
+  engine::RaycastHit hitInfo;
+  engine::Ray ray;
+  engine::Handle<engine::GameObject> objectHit;
+
+  void awake() override;
+  void start() override;
+  void update() override;
+  void lateUpdate() override;
+
+  void PauseGame();
+  void UnPauseGame();
+  /// Places the pause holder for the pause state.
+  void mainMenu();
+  /// One touch check: acts on the 3D button under this frame's tap.
+  engine::Routine touchManager();
+  /// Plays `_sfx` once on the object's own source, heard while the listener is muted.
+  void playSfx(const std::shared_ptr<const engine::AudioClip>& _sfx);
+  /// Tints the object's material pure red.
+  void touchRecolor(engine::GameObject* _obj);
+
+  /// The HUD's local x for a screen aspect ratio (width / height); `current` for ratios outside the bands.
+  static float placementX(float aspect, float current);
+
+ private:
+  void pauseToggle();
+};
+
+constexpr auto enumEntries(hudManagaer::Page) {
+  return std::array{std::pair{"PLAY", hudManagaer::Page::PLAY}, std::pair{"PAUSE", hudManagaer::Page::PAUSE}};
+}
+
+}  // namespace game

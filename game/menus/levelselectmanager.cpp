@@ -1,0 +1,101 @@
+#include "game/menus/levelselectmanager.h"
+
+#include <charconv>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Maths.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/campaign/FloatText.h"
+#include "game/menus/LockUnlockButton.h"
+#include "game/menus/MenuSound.h"
+#include "game/menus/PublisherCalls.h"
+#include "game/menus/nowLoading.h"
+
+namespace game {
+
+void levelselectmanager::awake() {
+  time().setTimeScale(1.0f);
+  engine::AudioListener::setVolume(world(), 1.0f);
+  objectTapped = nullptr;
+  prefs().setInt("soundEnabled", 1);
+  showLevels(true);
+}
+
+void levelselectmanager::showLevels(bool levels) {
+  if (LevelSlider) LevelSlider->setActive(levels);
+  if (LoadingBar) LoadingBar->gameObject().setActive(!levels);
+}
+
+void levelselectmanager::start() {
+  engine::QualitySettings::of(world()).sleepTimeout = engine::QualitySettings::kNeverSleep;
+  publisher_calls::offerChest(world(), [handle = engine::Handle<levelselectmanager>(this)] {
+    if (handle) handle->unlockNextLevel();
+  }, "恭喜你解锁新关卡", 0.3f);
+}
+
+void levelselectmanager::unlockNextLevel() {
+  const std::string stored = prefs().getString("VexUnlockedLevel");
+  const std::string current = stored.empty() ? "1" : stored;
+  int level = 1;
+  const auto parsed = std::from_chars(current.data(), current.data() + current.size(), level);
+  if (parsed.ec != std::errc() || parsed.ptr != current.data() + current.size()) level = 1;
+  prefs().setString("VexUnlockedLevel", std::to_string(level + 1));
+  prefs().flush();
+  for (LockUnlockButton* button : world().findObjectsOfType<LockUnlockButton>()) button->UpdateLock();
+}
+
+void levelselectmanager::update() {
+  if (input().getKey("escape")) quitLevel("menu");
+}
+
+void levelselectmanager::StarGame(const std::string& currentLevel) {
+  showLevels(false);
+  prefs().setString("VexCurrentLevel", currentLevel);
+  loadLevel("GameScene");
+}
+
+void levelselectmanager::home() {
+  publisher_calls::showNative(world());
+  scenes().loadScene("menu");
+}
+
+float levelselectmanager::barValue(float loadProgress) { return engine::maths::clamp(loadProgress / 0.9f, 0.0f, 1.0f); }
+
+std::string levelselectmanager::progressLabel(float value) { return floatText(value * 100.0f) + "%"; }
+
+engine::Routine levelselectmanager::loadLevel(std::string _level) {
+  playSfx(menuTapSfx);
+  std::shared_ptr<engine::AsyncLoad> load = scenes().loadSceneAsync(_level);
+  // A scene that cannot be loaded leaves the level selection as it was.
+  if (!load) {
+    showLevels(true);
+    co_return;
+  }
+  while (!load->isDone()) {
+    const float p = barValue(load->progress());
+    if (LoadingBar) LoadingBar->setValue(p);
+    if (progressText) progressText->text = progressLabel(p);
+    co_await engine::nextFrame();
+  }
+  if (load->failed()) showLevels(true);
+}
+
+engine::Routine levelselectmanager::quitLevel(std::string _level) {
+  playSfx(menuTapSfx);
+  nowLoading::canFade = true;
+  co_await engine::waitSeconds(0.5);
+  scenes().loadScene(_level);
+}
+
+void levelselectmanager::playSfx(const std::shared_ptr<const engine::AudioClip>& _sfx) {
+  playOnOwnSource(gameObject(), _sfx);
+}
+
+}  // namespace game

@@ -1,0 +1,21 @@
+#pragma once
+// The full-screen fade plane that covers a scene change: parked under the scene when it starts, brought
+// over everything and faded in once a controller about to change scene raises canFade.
+#include "engine/core/Behaviour.h"
+
+namespace game {
+
+class nowLoading final : public engine::Behaviour {
+ public:
+  /// A scene change is coming; set by whoever is about to change scene, cleared when a scene starts.
+  static bool canFade;
+  /// This plane's fade has started.
+  bool fadeFlag = false;
+
+  void start() override;
+  void update() override;
+
+  engine::Routine fade();
+};
+
+}  // namespace game
