@@ -87,7 +87,7 @@ void SdlWindow::setSwapInterval(int interval) {
   if (interval == swapInterval_) return;
   swapInterval_ = interval;
   if (SDL_GL_SetSwapInterval(interval > 0 ? 1 : 0) != 0)
-    log::warning(std::string("Vertical sync could not be switched: ") + SDL_GetError());
+    log::info(std::string("Vertical sync cannot be switched here: ") + SDL_GetError());
 }
 
 }  // namespace engine

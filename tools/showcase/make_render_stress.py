@@ -22,7 +22,7 @@ def main():
     for i in range(500):
         col, row = i % 25, i // 25
         x, z = -11.5 + col * 0.96, -6.4 + row * 0.64
-        sprite = {"name": f"Sprite {i}", "position": [x, 0.05 + 0.001 * i, z], "rotation": [90, 0, 0],
+        sprite = {"name": f"Sprite {i}", "position": [x, 0.05 + 0.0004 * i, z], "rotation": [90, 0, 0],
                   "scale": [0.55, 0.55, 1], "components": []}
         if i % 2 == 0:
             sprite["components"] += [

@@ -218,9 +218,10 @@ void SceneRenderer::render(World& world) {
   res_->stream.upload();
 
   std::stable_sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
+    // Front to back, so hidden pixels are rejected before they are shaded.
     if (a.queue != b.queue) return a.queue < b.queue;
-    if (a.texture != b.texture) return a.texture < b.texture;
-    return a.depth < b.depth;
+    if (a.depth != b.depth) return a.depth < b.depth;
+    return a.texture < b.texture;
   });
   std::stable_sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) {
     if (a.queue != b.queue) return a.queue < b.queue;

@@ -101,9 +101,8 @@ void TextureCache::configure(const Entry& entry) const {
   glBindTexture(GL_TEXTURE_2D, entry.name.get());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, std::clamp(textureLimit_, 0, entry.levels - 1));
   if (maxAnisotropy_ > 1.0f) {
-    const float wanted = filtering_ == AnisotropicFiltering::Disable ? 1.0f
-                         : filtering_ == AnisotropicFiltering::Enable ? 4.0f
-                                                                      : 16.0f;
+    // Enable leaves it to each picture, and pictures ask for none; only ForceEnable turns it on.
+    const float wanted = filtering_ == AnisotropicFiltering::ForceEnable ? 16.0f : 1.0f;
     glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(wanted, maxAnisotropy_));
   }
 }
