@@ -1,0 +1,147 @@
+// The campaign levels as shipped, played through taps only: a scripted order on level01One, and the real
+// executable played headless by the autoplayer until the level is decided.
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <regex>
+#include <set>
+
+#include <gmock/gmock.h>
+
+#include "CampaignWorld.h"
+#include "engine/core/SceneManager.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/render/Camera.h"
+
+namespace campaign_test {
+namespace {
+
+using game::baseManager;
+using game::gameManager;
+
+class LevelPlayTest : public CampaignWorld {
+ protected:
+  void load(const std::string& level) {
+    world.scenes().loadBuildList();
+    world.scenes().loadNow(level);
+  }
+  /// The level's base that started out at this node.
+  baseManager& node(int id) {
+    for (auto* object : world.findGameObjectsWithTag("Base"))
+      if (auto* base = baseManager::of(object); base->nodeID == id) return *base;
+    throw std::runtime_error("no base with node " + std::to_string(id));
+  }
+  glm::vec2 screenPoint(baseManager& base) {
+    const glm::vec3 s = engine::Camera::main(world)->worldToScreenPoint(base.transform().position());
+    return {s.x, s.y};
+  }
+  /// Plays the script until `untilSeconds` of game time, as the headless front end would.
+  void play(engine::ScriptedInput& script, double untilSeconds) {
+    while (world.time().time() < untilSeconds) {
+      world.input().beginFrame(static_cast<float>(kFrame));
+      script.feed(world.input(), world.time().realtimeSinceStartup());
+      world.frame(kFrame);
+    }
+  }
+};
+
+TEST_F(LevelPlayTest, EveryLevelHasWhatTheBattlefieldNeeds) {
+  for (const char* level : {"level01One", "level02One", "level03One"}) {
+    SCOPED_TRACE(level);
+    load(level);
+    EXPECT_NE(engine::Camera::main(world), nullptr);
+    EXPECT_NE(world.findWithTag("Deactivator"), nullptr);
+    EXPECT_NE(world.findWithTag("GlobalTouchManager"), nullptr);
+    EXPECT_NE(world.find("___SceneGraph"), nullptr);
+    EXPECT_NE(world.findObjectOfType<gameManager>(), nullptr);
+    EXPECT_NE(world.findObjectOfType<game::enemyMastermind>(), nullptr);
+    std::set<Side> sides;
+    bool aerial = false;
+    for (const auto& object : game::sceneGraph::basesInTheScene) {
+      baseManager* base = baseManager::of(object);
+      sides.insert(base->baseAlliance);
+      aerial = aerial || base->baseAppliance == Kind::aerial;
+      for (int n : base->nodesInReach) {
+        ASSERT_NE(game::sceneGraph::findObjectFromNodeID(n), nullptr) << "node " << n;
+        if (base->baseAppliance == Kind::ground) {
+          EXPECT_NE(base->getPath(game::sceneGraph::findObjectFromNodeID(n), object.get()), nullptr);
+        }
+      }
+    }
+    EXPECT_TRUE(sides.count(Side::captured) && sides.count(Side::enemy) && sides.count(Side::neutral));
+    EXPECT_TRUE(aerial);
+  }
+  EXPECT_TRUE(world.findObjectOfType<game::enemyMastermind>()->useNewWave);  // level03One calls backup waves
+}
+
+TEST_F(LevelPlayTest, ScriptedTapsCaptureANeutralBaseOnLevelOne) {
+  load("level01One");
+  baseManager& home = node(1);
+  baseManager& target = node(3);
+  ASSERT_EQ(home.baseAlliance, Side::captured);
+  ASSERT_EQ(target.baseAlliance, Side::neutral);
+  ASSERT_EQ(target.baseCurrentPopulation, 8);
+  const std::string homeName = home.gameObject().name();
+  EXPECT_THAT(homeName, testing::StartsWith("__PlayerGroundBase_"));
+
+  engine::ScriptedInput script;
+  script.tap(1.0, screenPoint(home)).tap(1.5, screenPoint(home)).tap(2.0, screenPoint(target));
+  play(script, 2.2);
+  std::vector<engine::GameObject*> convoys;
+  for (auto* object : world.findGameObjectsWithTag("Troop"))
+    if (object->getComponent<game::troopMover>()->troopAlliance == TroopSide::player) convoys.push_back(object);
+  ASSERT_EQ(convoys.size(), 1u);
+  auto* convoy = convoys[0]->getComponent<game::troopMover>();
+  EXPECT_THAT(convoys[0]->name(), testing::StartsWith("PlayerGroundTroop_"));
+  const int sent = convoy->troopPower;
+  EXPECT_EQ(sent, 16);  // the whole garrison: 15 and one born in the first second and a half
+  EXPECT_LE(home.baseCurrentPopulation, 1);
+  EXPECT_TRUE(convoy->pathToFollow);
+  EXPECT_FALSE(game::globalTouchManager::selectedBase);
+
+  engine::Handle<engine::GameObject> underWay(convoys[0]);
+  play(script, 15.0);
+  EXPECT_FALSE(underWay);
+  EXPECT_EQ(target.baseAlliance, Side::captured);
+  EXPECT_THAT(target.gameObject().name(), testing::StartsWith("__PlayerGroundBase_"));
+  EXPECT_EQ(home.gameObject().name(), homeName);
+  EXPECT_GE(target.baseCurrentPopulation, sent - 8);  // the survivors, and what grew since
+  EXPECT_EQ(gameManager::baseCaptured, 1);
+  EXPECT_EQ(gameManager::unitDestroyed, 8);
+  EXPECT_EQ(gameManager::unitLost, 0);
+  EXPECT_FALSE(gameManager::GameIsFinished);
+}
+
+std::string run(const std::string& arguments) {
+  const auto dataDir = std::filesystem::temp_directory_path() / ("garrison-campaign-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dataDir);
+  const std::string command =
+      std::string(GARRISON_EXECUTABLE) + " --headless --data-dir " + dataDir.string() + " " + arguments + " 2>/dev/null";
+  std::string out;
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  if (!pipe) return out;
+  std::array<char, 4096> buffer{};
+  while (fgets(buffer.data(), buffer.size(), pipe.get())) out += buffer.data();
+  std::filesystem::remove_all(dataDir);
+  return out;
+}
+
+TEST_F(LevelPlayTest, AutoplayedLevelOneIsDecidedAndReported) {
+  const std::string out = run("--scene level01One --autoplay --seed 1 --until-decided --max-game-seconds 1200");
+  std::smatch outcome;
+  ASSERT_TRUE(std::regex_search(out, outcome, std::regex("report: winOrLose=(WIN|LOSE)\n"))) << out;
+  EXPECT_THAT(out, testing::ContainsRegex("report: gameFinishTime=[0-9.]+\n"));
+  for (const char* counter : {"unitDestroyed", "unitLost", "baseCaptured", "baseLost", "successfullRetreat"})
+    EXPECT_THAT(out, testing::ContainsRegex(std::string("report: ") + counter + "=[0-9]+\n"));
+  EXPECT_THAT(out, testing::ContainsRegex("report: baseCaptured=[1-9][0-9]*\n"));  // it did play
+}
+
+TEST_F(LevelPlayTest, RunCutShortReportsTheLevelStillRunning) {
+  const std::string out = run("--scene level02One --autoplay --seed 2 --max-game-seconds 20");
+  EXPECT_THAT(out, testing::HasSubstr("report: winOrLose=running\n"));
+  EXPECT_THAT(out, testing::HasSubstr("report: gameFinishTime=0\n"));
+}
+
+}  // namespace
+}  // namespace campaign_test
