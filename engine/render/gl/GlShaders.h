@@ -60,7 +60,10 @@ in vec4 vColor;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
-  vec4 c = texture(uTexture, vUv) * vColor;
+  // Mipmap level from the less squeezed axis: a nine-slice strip squashed one way stays sharp.
+  vec2 dx = dFdx(vUv), dy = dFdy(vUv);
+  float m = min(length(dx), length(dy));
+  vec4 c = textureGrad(uTexture, vUv, vec2(m, 0.0), vec2(0.0, m)) * vColor;
   if (c.a < 0.004) discard;
   fragColor = c;
 }

@@ -36,7 +36,14 @@ bool clipPatch(Patch& p, glm::vec2 lo, glm::vec2 hi) {
 
 std::vector<Patch> slicedPatches(const UiDrawCommand& cmd) {
   const Rect& r = cmd.rect;
-  const glm::vec2 uv0(cmd.uv.x, cmd.uv.y), uv1(cmd.uv.x + cmd.uv.width, cmd.uv.y + cmd.uv.height);
+  glm::vec2 uv0(cmd.uv.x, cmd.uv.y), uv1(cmd.uv.x + cmd.uv.width, cmd.uv.y + cmd.uv.height);
+  if (cmd.texture && cmd.texture->width > 0 && cmd.texture->height > 0) {
+    // Half a texel in from the outer edge, so filtering never blends in the far side of the picture.
+    const glm::vec2 half = 0.5f / glm::vec2(cmd.texture->width, cmd.texture->height);
+    const glm::vec2 inset = glm::min(half, glm::abs(uv1 - uv0) * 0.5f) * glm::sign(uv1 - uv0);
+    uv0 += inset;
+    uv1 -= inset;
+  }
   const bool sliced = cmd.texture && cmd.texture->width > 0 && cmd.texture->height > 0 && cmd.slice != glm::vec4(0.0f);
   if (!sliced) return {{r.min(), r.max(), uv0, uv1}};
   const glm::vec2 tex(cmd.texture->width, cmd.texture->height);
