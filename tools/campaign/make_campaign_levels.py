@@ -166,7 +166,7 @@ def level_scene(description):
         {"name": "TouchManager", "tag": "GlobalTouchManager",
          "components": [{"type": "globalTouchManager", "selectionCircle": "SelectionRing"},
                         {"type": "AudioSource", "playOnAwake": False}]},
-        {"name": "Clock", "position": [0, 1, 8.4], "rotation": [90, 0, 0],
+        {"name": "Clock", "position": [0, 1, 8.25], "rotation": [90, 0, 0],
          "components": [{"type": "TextMesh", "text": "00 : 00", "characterSize": 0.7, "fontSize": 10,
                          "anchor": "middleCenter", "alignment": "center", "bold": True},
                         {"type": "MeshRenderer", "mesh": "quad", "materials": [M + "text_light.json"], "sortingOrder": 40}]},

@@ -49,11 +49,12 @@ def base():
             {"name": "CapacityFullFlag", "active": False, "position": [0, 40, -0.42], "rotation": [90, 0, 0],
              "scale": [0.2, 0.2, 1],
              "components": [{"type": "MeshRenderer", "mesh": "quad", "materials": [M + "spark.json"]}]},
-            {"name": "SelectedUnitBubble", "position": [0.42, 80, 0.42], "rotation": [90, 0, 0],
+            # The bubble and its count show only while the player has the base selected.
+            {"name": "SelectedUnitBubble", "active": False, "position": [0.42, 80, 0.42], "rotation": [90, 0, 0],
              "scale": [0.42, 0.42, 1],
              "components": [{"type": "MeshRenderer", "mesh": "quad", "materials": [M + "bubble.json"],
                              "sortingOrder": 25}]},
-            text("SelectedUnitCounter", (0.42, 90, 0.44), 0.22, "text_dark.json"),
+            dict(text("SelectedUnitCounter", (0.42, 90, 0.44), 0.22, "text_dark.json"), active=False),
         ]}
 
 
