@@ -1,18 +1,32 @@
 #include "game/menus/PublisherCalls.h"
 
+#include "game/publisher/AdEmpty.h"
+#include "game/publisher/AdModuleManager.h"
+#include "game/publisher/ExtraInfoModule.h"
+#include "game/publisher/ReklamScript.h"
+
 namespace game::publisher_calls {
 
-void showNative(engine::World& world) { (void)world; }
-
-void interstitial(engine::World& world) { (void)world; }
-
-void offerChest(engine::World& world, std::function<void()> reward, const std::string& rewardText, float delaySeconds) {
+void showNative(engine::World& world) {
   (void)world;
-  (void)reward;
-  (void)rewardText;
-  (void)delaySeconds;
+  if (AdEmpty::Instance) AdEmpty::Instance->ADShowNative(true);
 }
 
-void showPrivacyPanel(engine::World& world) { (void)world; }
+void interstitial(engine::World& world) {
+  (void)world;
+  ReklamScript::InsterstitialGoster();
+}
+
+void offerChest(engine::World& world, const engine::Object& owner, std::function<void()> reward,
+                const std::string& rewardText, float delaySeconds) {
+  Orvo::AdModule::AdModuleManager& chest = Orvo::AdModule::AdModuleManager::Instance(world);
+  chest.AddChestPanelReward(OwnedAction(owner, std::move(reward)), rewardText);
+  chest.ShowChestPanel(delaySeconds);
+}
+
+void showPrivacyPanel(engine::World& world) {
+  if (ExtraInfoModule* panel = ExtraInfoModule::Instance()) panel->ShowExtraInfoPanel();
+  else AdEmpty::YinSiZhengCe_Static(world);
+}
 
 }  // namespace game::publisher_calls

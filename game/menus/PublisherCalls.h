@@ -4,18 +4,21 @@
 #include <string>
 
 namespace engine {
+class Object;
 class World;
-}
+}  // namespace engine
 
 namespace game::publisher_calls {
 
-/// `AdEmpty.Instance.ADShowNative(true)`; nothing without a bridge.
+/// `AdEmpty.Instance.ADShowNative(true)`; nothing while there is no bridge.
 void showNative(engine::World& world);
-/// `ReklamScript.InsterstitialGoster()` (a no-op of the legacy advert component).
+/// `ReklamScript.InsterstitialGoster()`.
 void interstitial(engine::World& world);
-/// Gives the reward chest its reward action and text, then asks it to show itself after `delaySeconds`.
-void offerChest(engine::World& world, std::function<void()> reward, const std::string& rewardText, float delaySeconds);
-/// Opens the privacy information panel.
+/// Gives the scene's reward chest `reward` (run only while `owner` lives) and `rewardText`, then asks it to
+/// show itself after `delaySeconds`; the chest decides whether it is shown.
+void offerChest(engine::World& world, const engine::Object& owner, std::function<void()> reward,
+                const std::string& rewardText, float delaySeconds);
+/// Opens the privacy information panel: the live panel when there is one, else through the host.
 void showPrivacyPanel(engine::World& world);
 
 }  // namespace game::publisher_calls

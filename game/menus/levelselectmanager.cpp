@@ -35,9 +35,7 @@ void levelselectmanager::showLevels(bool levels) {
 
 void levelselectmanager::start() {
   engine::QualitySettings::of(world()).sleepTimeout = engine::QualitySettings::kNeverSleep;
-  publisher_calls::offerChest(world(), [handle = engine::Handle<levelselectmanager>(this)] {
-    if (handle) handle->unlockNextLevel();
-  }, "恭喜你解锁新关卡", 0.3f);
+  publisher_calls::offerChest(world(), *this, [this] { unlockNextLevel(); }, "恭喜你解锁新关卡", 0.3f);
 }
 
 void levelselectmanager::unlockNextLevel() {
