@@ -4,6 +4,7 @@
 #include <ostream>
 #include <utility>
 
+#include "engine/anim/AnimTypes.h"
 #include "engine/core/Application.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
@@ -17,6 +18,7 @@
 #include "game/publisher/AdModuleManager.h"
 #include "game/publisher/ChestPanel.h"
 #include "game/publisher/ExtraInfoModule.h"
+#include "game/publisher/PublisherShowcase.h"
 #include "game/publisher/ReklamScript.h"
 
 namespace engine {
@@ -44,6 +46,8 @@ constexpr const char* kChestPanelType = "Orvo.AdModule.ChestPanel";
 constexpr const char* kMoreGamesUrl = "https://garrison.invalid/more-games";
 
 void registerComponents(engine::TypeRegistry& registry) {
+  // The chest panels carry an Animator; the engine's own registration does not list the animation types yet.
+  if (!registry.find("Animator")) engine::registerAnimTypes(registry);
   registry.add<AdEmpty>("AdEmpty")
       .field("deleteSavedSettings", &AdEmpty::deleteSavedSettings)
       .field("testPlatform", &AdEmpty::testPlatform)
@@ -79,6 +83,9 @@ void registerComponents(engine::TypeRegistry& registry) {
       .field("btnCloseShowInfoPanel", &ExtraInfoModule::btnCloseShowInfoPanel)
       .field("txtContent", &ExtraInfoModule::txtContent)
       .field("sbContentScrollbar", &ExtraInfoModule::sbContentScrollbar);
+  registry.add<PublisherShowcase>("PublisherShowcase")
+      .field("unlockRow", &PublisherShowcase::unlockRow)
+      .field("rewardText", &PublisherShowcase::rewardText);
 }
 
 // What buttons in level data may call.
