@@ -61,6 +61,7 @@ void troopMover::init() {
   currentHeading = transform().forward();
   if (troopAppliance == troopType::ground && pathToFollow) {
     waypoints.clear();
+    waypointPositions_.clear();
     for (engine::Transform* child : pathToFollow->children()) waypoints.emplace_back(child);
     if (waypoints.empty()) {
       engine::log::info("No waypoints on " + gameObject().name());
@@ -93,47 +94,80 @@ void troopMover::setupTroopsMovement(int _type, int _xTiles, int _yTiles, float 
   if (!activeToMove || arrived_ || !destination) return;
   const float dt = time().deltaTime();
   const bool straight = _type == static_cast<int>(troopType::aerial) || !pathToFollow;
-  engine::Transform* target = destination.get();
-  if (!straight) {
+  glm::vec3 targetPosition;
+  if (straight) {
+    targetPosition = destination->position();
+  } else {
     if (targetwaypoint < 0 || targetwaypoint >= static_cast<int>(waypoints.size())) return;
-    target = waypoints[static_cast<std::size_t>(targetwaypoint)].get();
-    if (!target) return;
+    if (!waypointAt(static_cast<std::size_t>(targetwaypoint), targetPosition)) return;
   }
 
   engine::Transform& self = transform();
-  const glm::vec3 position = self.position();
-  const glm::vec3 toTarget = target->position() - position;
+  glm::vec3 moved = self.position();
+  const glm::vec3 toTarget = targetPosition - moved;
   const float distance = glm::length(toTarget);
   moveDirection = distance > 1e-5f ? toTarget / distance * dt * speed : glm::vec3(0.0f);
   currentHeading = engine::maths::lerp(currentHeading, moveDirection, damping * dt);
-  glm::vec3 moved = position + moveDirection;
-  self.setPosition(moved);
+  moved += moveDirection;
 
   if (faceHeading) {
     if (rotationDummy) {
-      if (glm::length(currentHeading) > 1e-7f) rotationDummy->transform().lookAt(moved + currentHeading);
-      index = spriteCell(rotationDummy->transform().eulerAngles().y, _xTiles * _yTiles);
+      index = spriteCell(faceRotationDummyAlongHeading(), _xTiles * _yTiles);
       size = glm::vec2(1.0f / static_cast<float>(_xTiles), 1.0f / static_cast<float>(_yTiles));
       uIndex = static_cast<float>(index % _xTiles);
       vIndex = static_cast<float>(index / _yTiles);
       offset = cellOffset(index, _xTiles, _yTiles);
-      if (bodyRenderer_) bodyRenderer_->material().setMainTextureOffset(offset);
+      if (bodyRenderer_ && index != shownCell_) {
+        bodyRenderer_->material().setMainTextureOffset(offset);
+        shownCell_ = index;
+      }
     }
     moved.y = _yOffset;
-    self.setPosition(moved);
   }
+  self.setPosition(moved);
 
   if (straight) {
     if (glm::length(destination->position() - moved) <= waypointRadius) arrive();
     return;
   }
-  if (glm::length(target->position() - moved) <= waypointRadius) {
+  if (glm::length(targetPosition - moved) <= waypointRadius) {
     targetwaypoint += 1;
     if (targetwaypoint >= static_cast<int>(waypoints.size())) {
       targetwaypoint = 0;
       arrive();
     }
   }
+}
+
+float troopMover::faceRotationDummyAlongHeading() {
+  engine::Transform& dummy = rotationDummy->transform();
+  const float length = glm::length(currentHeading);
+  if (length < 1e-6f) return dummy.eulerAngles().y;
+  // What Transform::lookAt does toward (position + currentHeading), without walking the parents for the
+  // dummy's own position: it stands where the convoy stands, so the direction is the heading itself.
+  const glm::vec3 dir = currentHeading / length;
+  glm::vec3 up(0.0f, 1.0f, 0.0f);
+  if (std::abs(dir.y) > 0.9999f) up = std::abs(dir.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(0, 0, 1);
+  const glm::vec3 right = glm::normalize(glm::cross(up, dir));
+  const glm::quat look = glm::quat_cast(glm::mat3(right, glm::cross(dir, right), dir));
+  engine::Transform* parent = dummy.parent();
+  const glm::quat parentRotation = parent ? parent->rotation() : glm::quat(1, 0, 0, 0);
+  dummy.setLocalRotation(parentRotation == glm::quat(1, 0, 0, 0) ? look : glm::inverse(parentRotation) * look);
+  if (std::abs(dir.y) > 0.99999f) return dummy.eulerAngles().y;
+  float yaw = glm::degrees(std::atan2(dir.x, dir.z));
+  if (yaw < 0.0f) yaw += 360.0f;
+  return yaw >= 360.0f ? 0.0f : yaw;
+}
+
+bool troopMover::waypointAt(std::size_t i, glm::vec3& position) {
+  // Routes stand still for the whole level, so their points are read once.
+  if (waypointPositions_.size() != waypoints.size()) {
+    waypointPositions_.clear();
+    for (const auto& w : waypoints) waypointPositions_.push_back(w ? w->position() : glm::vec3(0.0f));
+  }
+  if (!waypoints[i]) return false;
+  position = waypointPositions_[i];
+  return true;
 }
 
 void troopMover::arrive() {

@@ -91,8 +91,14 @@ class troopMover final : public engine::Behaviour {
 
  private:
   void arrive();
+  /// Turns rotationDummy toward the heading; returns its yaw in degrees, 0 up to 360.
+  float faceRotationDummyAlongHeading();
+  /// World position of a waypoint of the route; false when it has gone.
+  bool waypointAt(std::size_t i, glm::vec3& position);
 
   engine::Handle<engine::Renderer> bodyRenderer_;
+  std::vector<glm::vec3> waypointPositions_;
+  int shownCell_ = -1;
   engine::Handle<engine::TextMesh> counterText_;
   int shownPower_ = -1;
   bool arrived_ = false;
