@@ -86,8 +86,16 @@ void SdlWindow::setFullscreen(bool on) {
 void SdlWindow::setSwapInterval(int interval) {
   if (interval == swapInterval_) return;
   swapInterval_ = interval;
-  if (SDL_GL_SetSwapInterval(interval > 0 ? 1 : 0) != 0)
-    log::info(std::string("Vertical sync cannot be switched here: ") + SDL_GetError());
+  const bool ok = SDL_GL_SetSwapInterval(interval > 0 ? 1 : 0) == 0;
+  swapSynced_ = ok && interval > 0;
+  if (!ok) log::info(std::string("Vertical sync cannot be switched here: ") + SDL_GetError());
+}
+
+int SdlWindow::refreshRate() const {
+  SDL_DisplayMode mode;
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+  return 60;
 }
 
 }  // namespace engine

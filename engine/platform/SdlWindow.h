@@ -26,6 +26,10 @@ class SdlWindow {
   void setFullscreen(bool on);
   /// 0 off, otherwise on (SDL knows no "every second refresh").
   void setSwapInterval(int interval);
+  /// Whether the driver syncs swaps to the display now; false when off or when it cannot.
+  bool swapSynced() const { return swapSynced_; }
+  /// Display refreshes per second (60 when the display does not say).
+  int refreshRate() const;
   void swap() { SDL_GL_SwapWindow(window_); }
 
  private:
@@ -34,6 +38,7 @@ class SdlWindow {
   gl::ContextKind kind_ = gl::ContextKind::Es30;
   bool fullscreen_ = false;
   int swapInterval_ = -100;
+  bool swapSynced_ = false;
 };
 
 }  // namespace engine

@@ -89,6 +89,7 @@ class WindowFrontEnd final : public FrontEnd {
     const bool lastFrame = options_.frames >= 0 && presented_ >= options_.frames;
     if (!options_.screenshot.empty() && (options_.frames < 0 || lastFrame)) capture();
     window_.swap();
+    if (!bench_.benchmark) pace(QualitySettings::of(world).vSyncCount);
     if (bench_.benchmark && bench_.timings && presented_ > 1) {
       const Uint64 now = SDL_GetPerformanceCounter();
       bench_.timings->add(1000.0 * static_cast<double>(now - lastPresent_) / static_cast<double>(SDL_GetPerformanceFrequency()));
@@ -116,6 +117,16 @@ class WindowFrontEnd final : public FrontEnd {
   }
 
  private:
+  // Where the driver cannot sync to the display, waits out the rest of the refresh interval instead, so
+  // the game runs at the pace vertical sync would give it.
+  void pace(int vSyncCount) {
+    if (vSyncCount <= 0 || window_.swapSynced()) return;
+    const double interval = static_cast<double>(vSyncCount) / window_.refreshRate();
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - last_) / frequency;
+    if (spent < interval) SDL_Delay(static_cast<Uint32>((interval - spent) * 1000.0));
+  }
+
   void updateSizes(World& world) {
     mapper_.setSizes(window_.windowSize(), window_.drawableSize());
     world.input().setScreenSize(window_.drawableSize());

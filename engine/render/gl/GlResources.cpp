@@ -26,6 +26,10 @@ GlResources::GlResources(ContextKind kind_, Assets& assets)
     : kind(kind_), textures(assets), meshes(assets), meshProgram(kind_), spriteProgram(kind_) {}
 
 void setBlend(Blend blend) {
+  if (blend == Blend::Off) {
+    glDisable(GL_BLEND);
+    return;
+  }
   glEnable(GL_BLEND);
   if (blend == Blend::Additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
   else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

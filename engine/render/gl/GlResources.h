@@ -32,7 +32,7 @@ struct GlResources {
   StreamBuffer stream;
 };
 
-enum class Blend { Alpha, Additive };
+enum class Blend { Off, Alpha, Additive };
 inline Color multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 void setBlend(Blend blend);
 

@@ -217,9 +217,16 @@ void SceneRenderer::render(World& world) {
   }
   res_->stream.upload();
 
+  // Solid items front to back, so hidden pixels are rejected before they are shaded; items with soft
+  // edges (pictures with alpha, colours below 1) after them, back to front, so their edges blend over
+  // what lies behind.
+  auto hasSoftEdges = [this](const Item& i) { return i.color.a < 1.0f || res_->textures.translucent(i.texture); };
+  for (auto& item : opaque_) item.blend = hasSoftEdges(item) ? Blend::Alpha : Blend::Off;
   std::stable_sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
-    // Front to back, so hidden pixels are rejected before they are shaded.
     if (a.queue != b.queue) return a.queue < b.queue;
+    const bool sa = a.blend == Blend::Alpha, sb = b.blend == Blend::Alpha;
+    if (sa != sb) return sb;
+    if (sa) return a.depth > b.depth;
     if (a.depth != b.depth) return a.depth < b.depth;
     return a.texture < b.texture;
   });

@@ -54,6 +54,7 @@ TextureCache::TextureCache(Assets& assets) : assets_(assets) {
       soft[static_cast<std::size_t>((y * kSoft + x) * 4 + 3)] = static_cast<std::uint8_t>(std::lround(255.0f * a));
     }
   soft_ = upload(kSoft, kSoft, soft.data(), false);
+  translucent_.insert(soft_.get());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic"))
@@ -92,6 +93,11 @@ GLuint TextureCache::get(const Texture* texture) {
   }
   SDL_UnlockSurface(rgba.get());
   entry.name = upload(w, h, pixels.data(), true);
+  for (std::size_t i = 3; i < pixels.size(); i += 4)
+    if (pixels[i] != 255) {
+      translucent_.insert(entry.name.get());
+      break;
+    }
   entry.levels = 1 + static_cast<int>(std::floor(std::log2(static_cast<double>(std::max(w, h)))));
   configure(entry);
   return entry.name.get();

@@ -3,6 +3,7 @@
 // loaded is reported once and drawn white. Rows are stored bottom first, so v = 0 is the picture's bottom.
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/render/QualitySettings.h"
 #include "engine/render/Texture.h"
@@ -24,6 +25,8 @@ class TextureCache {
   GLuint white() const { return white_.get(); }
   /// White with alpha fading from the centre to the edge: soft particles and light pools.
   GLuint soft() const { return soft_.get(); }
+  /// Whether a texture (as returned by get) has pixels that are not fully opaque.
+  bool translucent(GLuint texture) const { return translucent_.count(texture) != 0; }
 
   /// Applies the texture size limit (by the first mipmap level drawn) and anisotropic filtering to every
   /// picture, now and for those loaded later.
@@ -39,6 +42,7 @@ class TextureCache {
   Assets& assets_;
   std::unordered_map<std::string, Entry> byPath_;
   TextureName white_, soft_;
+  std::unordered_set<GLuint> translucent_;
   int textureLimit_ = 0;
   AnisotropicFiltering filtering_ = AnisotropicFiltering::Enable;
   float maxAnisotropy_ = 1.0f;
