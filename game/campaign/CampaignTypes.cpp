@@ -2,6 +2,7 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "game/campaign/BoolListCodec.h"
+#include "game/campaign/CampaignSceneCheck.h"
 #include "game/campaign/autoplay/CampaignRun.h"
 #include "game/campaign/battlefield/baseManager.h"
 #include "game/campaign/battlefield/gameManager.h"
@@ -145,6 +146,7 @@ void registerCampaignTypes() {
       .field("lifetime", &F::lifetime);
 
   registerCampaignRun();
+  registerCampaignSceneCheck();
 }
 
 }  // namespace game

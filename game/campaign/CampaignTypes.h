@@ -3,8 +3,8 @@
 
 namespace game {
 
-/// Registers every campaign behaviour and its level-data fields, and the autoplayer, stop condition and
-/// report lines of campaign runs.
+/// Registers every campaign behaviour and its level-data fields, the autoplayer, stop condition and report
+/// lines of campaign runs, and the check --check-assets makes of campaign levels.
 void registerCampaignTypes();
 
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/render/Camera.h"
+#include "game/campaign/CampaignSceneCheck.h"
 
 namespace campaign_test {
 namespace {
@@ -50,29 +51,38 @@ TEST_F(LevelPlayTest, EveryLevelHasWhatTheBattlefieldNeeds) {
   for (const char* level : {"level01One", "level02One", "level03One"}) {
     SCOPED_TRACE(level);
     load(level);
-    EXPECT_NE(engine::Camera::main(world), nullptr);
-    EXPECT_NE(world.findWithTag("Deactivator"), nullptr);
-    EXPECT_NE(world.findWithTag("GlobalTouchManager"), nullptr);
-    EXPECT_NE(world.find("___SceneGraph"), nullptr);
-    EXPECT_NE(world.findObjectOfType<gameManager>(), nullptr);
-    EXPECT_NE(world.findObjectOfType<game::enemyMastermind>(), nullptr);
+    EXPECT_THAT(game::checkCampaignScene(level, world), testing::IsEmpty());
     std::set<Side> sides;
     bool aerial = false;
     for (const auto& object : game::sceneGraph::basesInTheScene) {
-      baseManager* base = baseManager::of(object);
-      sides.insert(base->baseAlliance);
-      aerial = aerial || base->baseAppliance == Kind::aerial;
-      for (int n : base->nodesInReach) {
-        ASSERT_NE(game::sceneGraph::findObjectFromNodeID(n), nullptr) << "node " << n;
-        if (base->baseAppliance == Kind::ground) {
-          EXPECT_NE(base->getPath(game::sceneGraph::findObjectFromNodeID(n), object.get()), nullptr);
-        }
-      }
+      sides.insert(baseManager::of(object)->baseAlliance);
+      aerial = aerial || baseManager::of(object)->baseAppliance == Kind::aerial;
     }
     EXPECT_TRUE(sides.count(Side::captured) && sides.count(Side::enemy) && sides.count(Side::neutral));
+    EXPECT_EQ(sides.count(Side::outlander) == 1, std::string(level) == "level02One");
     EXPECT_TRUE(aerial);
   }
   EXPECT_TRUE(world.findObjectOfType<game::enemyMastermind>()->useNewWave);  // level03One calls backup waves
+}
+
+TEST_F(LevelPlayTest, LevelCheckNamesWhatAMapIsMissing) {
+  engine::WorldConfig config;
+  config.assetsDir = GARRISON_TEST_FIXTURES "/campaign";
+  engine::World broken(config);
+  broken.scenes().loadFileNow("scenes/broken.json", "broken");
+  const auto problems = game::checkCampaignScene("broken", broken);
+  const std::string level = "campaign level \"broken\": ";
+  EXPECT_THAT(problems, testing::IsSupersetOf({
+                            level + "no camera tagged \"MainCamera\"",
+                            level + "no background tagged \"Deactivator\"",
+                            level + "no object tagged \"GlobalTouchManager\" with a globalTouchManager",
+                            level + "no gameManager",
+                            level + "node 2 is used by two bases",
+                            level + "ground base node 1: the route to node 2 has no waypoints",
+                            level + "ground base node 1 has no route to node 3",
+                            level + "ground base node 1 reaches node 4, which no base has",
+                        }));
+  EXPECT_THAT(game::checkCampaignScene("empty", world), testing::IsEmpty());
 }
 
 TEST_F(LevelPlayTest, ScriptedTapsCaptureANeutralBaseOnLevelOne) {
