@@ -1,5 +1,6 @@
 #include "engine/render/MeshData.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
@@ -192,6 +193,8 @@ MeshData parseObjMeshData(std::string_view text, const std::string& where) {
     if (tag == "v" || tag == "vn") {
       glm::vec3 v;
       if (!readFloat(rest, v.x) || !readFloat(rest, v.y) || !readFloat(rest, v.z)) fail("expected three numbers");
+      // OBJ files are right-handed; the world is left-handed: mirror x (faces are turned round below).
+      v.x = -v.x;
       (tag == "v" ? positions : normals).push_back(v);
     } else if (tag == "vt") {
       glm::vec2 v;
@@ -232,6 +235,7 @@ MeshData parseObjMeshData(std::string_view text, const std::string& where) {
         m.vertices.push_back(v);
       }
       if (corners.size() < 3) fail("a face needs at least three corners");
+      std::reverse(corners.begin() + 1, corners.end());
       if (needNormal) {
         const glm::vec3 a = m.vertices[corners[0]].position, b = m.vertices[corners[1]].position,
                         c = m.vertices[corners[2]].position;

@@ -33,7 +33,8 @@ struct MeshData {
 /// capsule 2 high and 1 across along Y; sphere 1 across; plane 10 × 10 in XZ facing +Y.
 MeshData builtInMeshData(MeshKind kind);
 
-/// Parses an OBJ file's text (v, vt, vn, f with polygons, usemtl groups; the rest is skipped). Throws
+/// Parses an OBJ file's text (v, vt, vn, f with polygons, usemtl groups; the rest is skipped), turning
+/// its right-handed coordinates into the world's left-handed ones by mirroring x. Throws
 /// std::runtime_error naming `where` and the line when a face refers to a vertex that does not exist.
 MeshData parseObjMeshData(std::string_view text, const std::string& where);
 
