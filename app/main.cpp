@@ -58,6 +58,10 @@ int main(int argc, char** argv) {
   });
 
   engine::WindowOptions window;
+  if (benchFrames > 0 && options.headless) {
+    std::cerr << "error: --bench-frames measures drawing in the window; it cannot run with --headless\n";
+    return 1;
+  }
   if (benchFrames > 0) {
     options.frames = benchFrames;
     window.benchmark = true;
@@ -68,6 +72,10 @@ int main(int argc, char** argv) {
     try {
       frontEnd = engine::makeWindowFrontEnd(options, window);
     } catch (const engine::WindowError& e) {
+      if (window.benchmark) {
+        std::cerr << "error: --bench-frames needs a window: " << e.what() << "\n";
+        return 1;
+      }
       std::cerr << "garrison: no window (" << e.what() << "); running headless instead\n";
       options.headless = true;
     }

@@ -1,6 +1,7 @@
 #include "engine/platform/WindowFrontEnd.h"
 
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include <SDL2/SDL.h>
@@ -159,7 +160,7 @@ class WindowFrontEnd final : public FrontEnd {
   double dt_ = 1.0 / 60.0;
   double elapsed_ = 0.0;
   long long presented_ = 0;
-  int sleepTimeout_ = QualitySettings::kSystemSetting;
+  int sleepTimeout_ = std::numeric_limits<int>::min();  // nothing applied yet
   std::vector<std::uint8_t> pixels_;
   glm::ivec2 captureSize_{0};
 };
