@@ -111,8 +111,12 @@ void SceneRenderer::render(World& world) {
     if (!obj->activeInHierarchy()) continue;
     MeshRenderer* renderer = nullptr;
     TextMesh* text = nullptr;
+    bool rendererOff = false;
     for (const auto& c : obj->components()) {
-      if (!c->enabled()) continue;
+      if (!c->enabled()) {
+        rendererOff = rendererOff || dynamic_cast<MeshRenderer*>(c.get()) != nullptr;
+        continue;
+      }
       Component* comp = c.get();
       if (auto* r = dynamic_cast<MeshRenderer*>(comp)) {
         renderer = r;
@@ -159,6 +163,7 @@ void SceneRenderer::render(World& world) {
         }
       }
     }
+    if (text && rendererOff && !renderer) continue;
     if (text) {
       // A text mesh is drawn by its object's renderer: switched off with it, tinted by its material.
       Item item;
