@@ -188,6 +188,24 @@ struct FieldCodec<std::vector<U>> {
   }
 };
 
+// Flags: std::vector<bool> hands out proxies, not bool&, so it is read element by element.
+template <>
+struct FieldCodec<std::vector<bool>> : DefaultCopy<std::vector<bool>> {
+  static std::string describe() { return "array of bool"; }
+  static void read(std::vector<bool>& out, const nlohmann::json& v, const BindContext& ctx) {
+    if (!v.is_array()) ctx.fail("expected an array, found " + describeJson(v));
+    std::vector<bool> result(v.size());
+    for (std::size_t i = 0; i < v.size(); ++i) {
+      BindContext element = ctx;
+      element.field = ctx.field + "[" + std::to_string(i) + "]";
+      bool flag = false;
+      FieldCodec<bool>::read(flag, v[i], element);
+      result[i] = flag;
+    }
+    out = std::move(result);
+  }
+};
+
 template <class U, std::size_t N>
 struct FieldCodec<std::array<U, N>> {
   static std::string describe() { return "array of " + std::to_string(N) + " " + FieldCodec<U>::describe(); }

@@ -1,7 +1,6 @@
 #include "game/campaign/CampaignTypes.h"
 
 #include "engine/core/TypeRegistry.h"
-#include "game/campaign/BoolListCodec.h"
 #include "game/campaign/CampaignSceneCheck.h"
 #include "game/campaign/autoplay/CampaignRun.h"
 #include "game/campaign/battlefield/baseManager.h"
