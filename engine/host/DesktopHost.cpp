@@ -215,7 +215,9 @@ void DesktopHost::buildVideoPanel() {
 
   GameObject& close = element(world, "Close", panel, {1.0f, 1.0f}, {-28.0f, -28.0f}, {160.0f, 56.0f});
   box(close, Color(0.86f, 0.87f, 0.9f, 1.0f), true);
-  close.addComponent<Button>().onClick.addListener([this] { closeVideo(); });
+  close.addComponent<Button>().onClick.addListener([self = weak_from_this()] {
+    if (auto host = self.lock()) host->closeVideo();
+  });
   GameObject& closeText = world.createObject("Label", &close.transform());
   closeText.addComponent<RectTransform>().stretchToParent();
   Text& text = closeText.addComponent<Text>();

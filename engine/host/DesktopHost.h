@@ -6,6 +6,7 @@
 // game's privacy panel and opens links through the quality settings. Its panels are interface objects of
 // its own, kept across scene loads and drawn over everything.
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,7 @@ class GameObject;
 class Image;
 class Text;
 
-class DesktopHost final : public Host {
+class DesktopHost final : public Host, public std::enable_shared_from_this<DesktopHost> {
  public:
   /// The answer to a video closed before its end.
   static constexpr const char* kClosedAnswer = "fail:closed";
