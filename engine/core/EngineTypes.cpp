@@ -8,6 +8,7 @@ void registerEngineTypes(TypeRegistry& registry) {
   registerAudioTypes(registry);
   registerPhysicsTypes(registry);
   registerUiTypes(registry);
+  registerAnimTypes(registry);
 }
 
 }  // namespace engine

@@ -12,5 +12,6 @@ void registerRenderTypes(TypeRegistry& registry);
 void registerAudioTypes(TypeRegistry& registry);
 void registerPhysicsTypes(TypeRegistry& registry);
 void registerUiTypes(TypeRegistry& registry);
+void registerAnimTypes(TypeRegistry& registry);
 
 }  // namespace engine

@@ -4,7 +4,6 @@
 #include <ostream>
 #include <utility>
 
-#include "engine/anim/AnimTypes.h"
 #include "engine/core/Application.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
@@ -46,8 +45,6 @@ constexpr const char* kChestPanelType = "Orvo.AdModule.ChestPanel";
 constexpr const char* kMoreGamesUrl = "https://garrison.invalid/more-games";
 
 void registerComponents(engine::TypeRegistry& registry) {
-  // The chest panels carry an Animator; the engine's own registration does not list the animation types yet.
-  if (!registry.find("Animator")) engine::registerAnimTypes(registry);
   registry.add<AdEmpty>("AdEmpty")
       .field("deleteSavedSettings", &AdEmpty::deleteSavedSettings)
       .field("testPlatform", &AdEmpty::testPlatform)
