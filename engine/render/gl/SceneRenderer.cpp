@@ -33,7 +33,8 @@ glm::vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
 }  // namespace
 
 struct SceneRenderer::Item {
-  enum class Kind { Mesh, Text, Particles } kind = Kind::Mesh;
+  // Sprites are unlit quads, streamed with texts and particles so that runs of them share one draw.
+  enum class Kind { Mesh, Sprite, Text, Particles } kind = Kind::Mesh;
   int queue = 2000;
   int order = 0;
   float depth = 0.0f;
@@ -210,17 +211,12 @@ void SceneRenderer::render(World& world) {
         } else {
           item.texture = res_->textures.white();
         }
+        if (renderer->mesh == MeshKind::Quad && !item.lit) item.kind = Item::Kind::Sprite;
         const bool transparent = m && (m->transparent() || m->renderQueue >= kTransparentQueue);
         (transparent ? transparent_ : opaque_).push_back(std::move(item));
       }
     }
   }
-
-  for (auto& item : transparent_) {
-    if (item.kind == Item::Kind::Text) buildText(item);
-    else if (item.kind == Item::Kind::Particles) buildParticles(item, view);
-  }
-  res_->stream.upload();
 
   // Solid items front to back, so hidden pixels are rejected before they are shaded; items with soft
   // edges (pictures with alpha, colours below 1) after them, back to front, so their edges blend over
@@ -241,17 +237,56 @@ void SceneRenderer::render(World& world) {
     return a.depth > b.depth;
   });
 
+  // Streamed vertices go out in drawing order, so neighbours with the same texture are one range.
+  for (auto* list : {&opaque_, &transparent_})
+    for (auto& item : *list) {
+      if (item.kind == Item::Kind::Sprite) buildSprite(item);
+      else if (item.kind == Item::Kind::Text) buildText(item);
+      else if (item.kind == Item::Kind::Particles) buildParticles(item, view);
+    }
+  res_->stream.upload();
+
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
-  setBlend(Blend::Alpha);
-  for (const auto& item : opaque_) drawMesh(item, view, lighting);
+  drawItems(opaque_, view, lighting);
   glDepthMask(GL_FALSE);
-  for (const auto& item : transparent_) {
-    if (item.kind == Item::Kind::Mesh) drawMesh(item, view, lighting);
-    else drawStreamed(item, view);
-  }
+  drawItems(transparent_, view, lighting);
   glDepthMask(GL_TRUE);
+}
+
+void SceneRenderer::drawItems(const std::vector<Item>& items, const View& view, const Lighting& lighting) {
+  StreamRun run;
+  auto flush = [&] {
+    if (run.count == 0) return;
+    SpriteProgram& p = res_->spriteProgram;
+    p.program.use();
+    glUniformMatrix4fv(p.mvp, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+    glUniform1i(p.texture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, run.texture);
+    setBlend(run.blend);
+    res_->stream.draw(run.first, run.count);
+    ++drawCalls_;
+    run = StreamRun{};
+  };
+  for (const auto& item : items) {
+    if (item.kind == Item::Kind::Mesh) {
+      flush();
+      drawMesh(item, view, lighting);
+      continue;
+    }
+    for (const auto& r : item.ranges) {
+      if (r.count == 0) continue;
+      if (run.count > 0 && run.texture == r.texture && run.blend == item.blend && run.first + run.count == r.first) {
+        run.count += r.count;
+        continue;
+      }
+      flush();
+      run = StreamRun{r.texture, item.blend, r.first, r.count};
+    }
+  }
+  flush();
 }
 
 void SceneRenderer::drawMesh(const Item& item, const View& view, const Lighting& lighting) {
@@ -275,6 +310,17 @@ void SceneRenderer::drawMesh(const Item& item, const View& view, const Lighting&
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.range.indexCount), GL_UNSIGNED_INT,
                  reinterpret_cast<void*>(static_cast<std::uintptr_t>(item.range.firstIndex) * sizeof(std::uint32_t)));
   ++drawCalls_;
+}
+
+void SceneRenderer::buildSprite(Item& item) {
+  StreamBuffer& stream = res_->stream;
+  const std::uint32_t first = stream.size();
+  auto corner = [&](float x, float y) {
+    const glm::vec3 at = glm::vec3(item.model * glm::vec4(x - 0.5f, y - 0.5f, 0.0f, 1.0f));
+    return Corner{at, glm::vec2(x, y) * glm::vec2(item.mainST) + glm::vec2(item.mainST.z, item.mainST.w)};
+  };
+  stream.quad(corner(0, 0), corner(1, 0), corner(1, 1), corner(0, 1), item.color);
+  item.ranges.push_back({item.texture, first, stream.size() - first});
 }
 
 void SceneRenderer::buildText(Item& item) {
@@ -304,12 +350,14 @@ void SceneRenderer::buildText(Item& item) {
       if (q.page != page) continue;
       const float x0 = (corner.x + q.min.x) * scale, x1 = (corner.x + q.max.x) * scale;
       const float y0 = (corner.y - q.min.y) * scale, y1 = (corner.y - q.max.y) * scale;
-      stream.add({x0, y1, 0}, {q.uvMin.x, q.uvMax.y}, rgba);
-      stream.add({x1, y1, 0}, {q.uvMax.x, q.uvMax.y}, rgba);
-      stream.add({x1, y0, 0}, {q.uvMax.x, q.uvMin.y}, rgba);
-      stream.add({x0, y1, 0}, {q.uvMin.x, q.uvMax.y}, rgba);
-      stream.add({x1, y0, 0}, {q.uvMax.x, q.uvMin.y}, rgba);
-      stream.add({x0, y0, 0}, {q.uvMin.x, q.uvMin.y}, rgba);
+      auto at = [&](float x, float y) { return glm::vec3(item.model * glm::vec4(x, y, 0.0f, 1.0f)); };
+      const glm::vec3 bl = at(x0, y1), br = at(x1, y1), tr = at(x1, y0), tl = at(x0, y0);
+      stream.add(bl, {q.uvMin.x, q.uvMax.y}, rgba);
+      stream.add(br, {q.uvMax.x, q.uvMax.y}, rgba);
+      stream.add(tr, {q.uvMax.x, q.uvMin.y}, rgba);
+      stream.add(bl, {q.uvMin.x, q.uvMax.y}, rgba);
+      stream.add(tr, {q.uvMax.x, q.uvMin.y}, rgba);
+      stream.add(tl, {q.uvMin.x, q.uvMin.y}, rgba);
     }
     item.ranges.push_back({atlas.pageTexture(page), first, stream.size() - first});
   }
@@ -336,21 +384,6 @@ void SceneRenderer::buildParticles(Item& item, const View& view) {
     stream.quad({at - r - u, {0, 0}}, {at + r - u, {1, 0}}, {at + r + u, {1, 1}}, {at - r + u, {0, 1}}, c);
   }
   item.ranges.push_back({item.texture, first, stream.size() - first});
-}
-
-void SceneRenderer::drawStreamed(const Item& item, const View& view) {
-  SpriteProgram& p = res_->spriteProgram;
-  p.program.use();
-  const glm::mat4 mvp = view.viewProjection * item.model;
-  glUniformMatrix4fv(p.mvp, 1, GL_FALSE, glm::value_ptr(mvp));
-  glUniform1i(p.texture, 0);
-  glActiveTexture(GL_TEXTURE0);
-  setBlend(item.blend);
-  for (const auto& r : item.ranges) {
-    glBindTexture(GL_TEXTURE_2D, r.texture);
-    res_->stream.draw(r.first, r.count);
-    ++drawCalls_;
-  }
 }
 
 void SceneRenderer::drawInterface(World& world) {

@@ -50,10 +50,18 @@ class SceneRenderer final : public System {
     glm::vec3 position{0.0f}, forward{0, 0, 1}, right{1, 0, 0}, up{0, 1, 0};
   };
 
+  /// Consecutive streamed vertices drawn together.
+  struct StreamRun {
+    GLuint texture = 0;
+    Blend blend = Blend::Alpha;
+    std::uint32_t first = 0, count = 0;
+  };
+
+  void drawItems(const std::vector<Item>& items, const View& view, const Lighting& lighting);
   void drawMesh(const Item& item, const View& view, const Lighting& lighting);
+  void buildSprite(Item& item);
   void buildText(Item& item);
   void buildParticles(Item& item, const View& view);
-  void drawStreamed(const Item& item, const View& view);
 
   std::unique_ptr<GlResources> res_;
   std::unique_ptr<InterfacePainter> painter_;
