@@ -12,6 +12,8 @@
 #include "game/effects/DeleteParticles.h"
 #include "game/effects/DestroyDelayed.h"
 #include "game/effects/FXCreator.h"
+#include "game/effects/GameOver.h"
+#include "game/effects/HideLoadingImage.h"
 #include "game/effects/LabelAttribute.h"
 #include "game/effects/ScanLineMover.h"
 #include "game/effects/ScrollingUVs.h"
@@ -19,6 +21,7 @@
 #include "game/effects/Timestop.h"
 #include "game/effects/fixButtonPositionOnAllResolutions.h"
 #include "game/effects/followTarget.h"
+#include "game/effects/plat.h"
 #include "game/effects/resetMaterialColor.h"
 
 namespace game {
@@ -56,6 +59,10 @@ void registerEffectsTypes() {
   registry.add<fixButtonPositionOnAllResolutions>("fixButtonPositionOnAllResolutions")
       .field("initialPosition", &fixButtonPositionOnAllResolutions::initialPosition)
       .field("positionFix", &fixButtonPositionOnAllResolutions::positionFix);
+  registry.add<HideLoadingImage>("HideLoadingImage")
+      .field("hideColor", &HideLoadingImage::hideColor)
+      .field("showColor", &HideLoadingImage::showColor);
+  registry.add<GameOver>("GameOver");
   registry.add<Timestop>("Timestop");
   registry.add<DESTROY>("DESTROY")
       .field("image", &DESTROY::image)
@@ -85,6 +92,7 @@ void registerEffectsTypes() {
       .field("dest_speedZ", &CameraBehaviors::dest_speedZ)
       .field("speedX", &CameraBehaviors::speedX)
       .field("speedZ", &CameraBehaviors::speedZ);
+  registry.add<plat>("plat").field("platObject", &plat::platObject);
   registry.add<AnimatedSoldierVIEW>("AnimatedSoldierVIEW")
       .field("anim", &AnimatedSoldierVIEW::anim)
       .field("aniBody", &AnimatedSoldierVIEW::aniBody);

@@ -56,9 +56,15 @@ TEST_P(CloudChanceTest, OnlyADrawAboveTheChanceBringsClouds) {
   EXPECT_EQ(!sky.creationTimes.empty(), GetParam().clouds) << "draw " << GetParam().draw;
 }
 
+std::string chanceName(const ::testing::TestParamInfo<ChanceCase>& info) {
+  static const char* const names[] = {"Zero", "ExactlyTheChance", "JustAbove", "One"};
+  return names[info.index];
+}
+
 INSTANTIATE_TEST_SUITE_P(Draws, CloudChanceTest,
                          ::testing::Values(ChanceCase{0.0f, false}, ChanceCase{0.3f, false},
-                                           ChanceCase{0.31f, true}, ChanceCase{1.0f, true}));
+                                           ChanceCase{0.31f, true}, ChanceCase{1.0f, true}),
+                         chanceName);
 
 TEST(CloudTimingTest, FirstCloudComesWithinFiveToNineteenSecondsThenEveryThirtySixToSeventyOne) {
   for (std::uint32_t seed = 1; seed <= 8; ++seed) {
@@ -103,7 +109,8 @@ TEST_P(CloudSideTest, SecondDrawPicksTheSideTheCloudEntersFrom) {
 
 INSTANTIATE_TEST_SUITE_P(Sides, CloudSideTest,
                          ::testing::Values(SideCase{0.31f, {-15.0f, 0.6f, -3.0f}},
-                                           SideCase{0.51f, {15.0f, 0.6f, -3.5f}}));
+                                           SideCase{0.51f, {15.0f, 0.6f, -3.5f}}),
+                         [](const auto& info) { return std::string(info.index == 0 ? "Left" : "Right"); });
 
 TEST(CloudMoverTest, CloudFromTheRightDriftsLeftAndGoesPastMinusTwentyFive) {
   engine::World world;

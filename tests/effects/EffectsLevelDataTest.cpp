@@ -12,6 +12,7 @@
 #include "game/effects/CameraBehaviors.h"
 #include "game/effects/DESTROY.h"
 #include "game/effects/FXCreator.h"
+#include "game/effects/HideLoadingImage.h"
 #include "game/effects/LabelAttribute.h"
 #include "game/effects/followTarget.h"
 
@@ -53,6 +54,8 @@ TEST_F(EffectsScene, EveryComponentLoadsWithItsFields) {
 
   EXPECT_EQ(world.find("marker")->getComponent<game::followTarget>()->targetToFollow->name(), "cloud");
   EXPECT_EQ(world.find("label")->getComponent<game::LabelAttribute>()->Name(), "Cloud speed");
+  EXPECT_EQ(world.find("Loading")->getComponent<game::HideLoadingImage>()->hideColor, engine::Color::black());
+  EXPECT_EQ(world.find("oppoOnly"), nullptr) << "shown off the OPPO channel";
 
   auto* viewer = world.find("soldier")->getComponent<game::AnimatedSoldierVIEW>();
   EXPECT_EQ(viewer->anim.seat_Fshot, "SeatF");
