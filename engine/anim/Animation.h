@@ -30,7 +30,7 @@ class AnimationState {
   bool enabled = false;
 
   /// time / length: 0 at the start of the first pass, 1 at its end, 2 after two passes of a loop.
-  float normalizedTime() const { return time / clip_.length; }
+  float normalizedTime() const { return clip_.length > 0.0f ? time / clip_.length : 0.0f; }
   void setNormalizedTime(float t) { time = t * clip_.length; }
 
  private:

@@ -21,7 +21,7 @@ void Animator::update() {
   const AnimatorStateDef* s = current();
   if (!s) return;
   stateTime_ += time().deltaTime() * speed * s->speed;
-  const float passes = stateTime_ / s->length;
+  const float passes = s->length > 0.0f ? stateTime_ / s->length : 1.0f;
   for (const auto& t : transitions) {
     if (!t.from.empty() && t.from != s->name) continue;
     if (t.from.empty() && t.to == s->name) continue;
@@ -63,7 +63,7 @@ AnimatorStateInfo Animator::getCurrentStateInfo() const {
     info.name = s->name;
     info.length = s->length;
     info.loop = s->loop;
-    info.normalizedTime = stateTime_ / s->length;
+    info.normalizedTime = s->length > 0.0f ? stateTime_ / s->length : 1.0f;
   }
   return info;
 }
