@@ -101,6 +101,7 @@ void registerCampaignMenus(engine::TypeRegistry& registry) {
       .field("twoPlayersScene", &S::twoPlayersScene)
       .field("resetScene", &S::resetScene)
       .field("twoPlayersButton", &S::twoPlayersButton)
+      .field("twoPlayersNote", &S::twoPlayersNote)
       .field("confirmPanel", &S::confirmPanel)
       .field("menuTapSfx", &S::menuTapSfx)
       .field("disabledColor", &S::disabledColor);

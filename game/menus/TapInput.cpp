@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/UiSystem.h"
 
 namespace game {
 
@@ -16,6 +17,13 @@ bool tapThisFrame(const engine::Input& input, glm::vec2& point) {
     return true;
   }
   return false;
+}
+
+bool tapOverInterface(engine::World& world) {
+  const engine::Input& input = world.input();
+  if (input.touchCount() > 0 && input.getTouch(0).phase == engine::TouchPhase::Ended)
+    return engine::isPointerOverInterface(world, input.getTouch(0).fingerId);
+  return engine::isPointerOverInterface(world, engine::kMousePointerId);
 }
 
 engine::GameObject* objectUnderPoint(engine::World& world, glm::vec2 point, engine::Ray* ray, engine::RaycastHit* hit) {

@@ -35,7 +35,7 @@ void campaignLevelSelect::showCampaign(int campaign) {
 
 void campaignLevelSelect::update() {
   glm::vec2 point;
-  if (!tapThisFrame(input(), point)) return;
+  if (!tapThisFrame(input(), point) || tapOverInterface(world())) return;
   if (engine::GameObject* hit = objectUnderPoint(world(), point)) press(*hit);
 }
 

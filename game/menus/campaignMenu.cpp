@@ -13,7 +13,7 @@ void campaignMenu::awake() { resetForMenu(*this); }
 
 void campaignMenu::update() {
   glm::vec2 point;
-  if (!tapThisFrame(input(), point)) return;
+  if (!tapThisFrame(input(), point) || tapOverInterface(world())) return;
   if (engine::GameObject* hit = objectUnderPoint(world(), point)) press(hit->name());
 }
 

@@ -18,13 +18,14 @@ void startMenu::awake() {
 void startMenu::start() {
   engine::QualitySettings::of(world()).sleepTimeout = engine::QualitySettings::kNeverSleep;
   twoPlayersOpen = sceneExists(world(), twoPlayersScene);
+  if (twoPlayersNote) twoPlayersNote->setActive(!twoPlayersOpen);
   if (!twoPlayersOpen && twoPlayersButton)
     if (auto* renderer = twoPlayersButton->getComponent<engine::Renderer>()) renderer->material().setColor(disabledColor);
 }
 
 void startMenu::update() {
   glm::vec2 point;
-  if (!tapThisFrame(input(), point)) return;
+  if (!tapThisFrame(input(), point) || tapOverInterface(world())) return;
   if (engine::GameObject* hit = objectUnderPoint(world(), point)) press(hit->name());
 }
 

@@ -24,6 +24,8 @@ class startMenu final : public engine::Behaviour {
   /// The scene that erases the saved progress and comes back here.
   std::string resetScene = "resetProgress";
   engine::Handle<engine::GameObject> twoPlayersButton;
+  /// Shown under the two-player button while its scene is missing.
+  engine::Handle<engine::GameObject> twoPlayersNote;
   /// "Erase all progress?" with the "resetYes" and "resetNo" buttons; hidden until "resetButton" is tapped.
   engine::Handle<engine::GameObject> confirmPanel;
   std::shared_ptr<const engine::AudioClip> menuTapSfx;
