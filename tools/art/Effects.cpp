@@ -19,9 +19,8 @@ Canvas selectionRing() {
   // Four brackets that turn with the ring.
   for (int i = 0; i < 4; ++i) {
     const float a = kPi / 4 + i * kPi / 2;
-    auto arc = intersect(ring(o, 120, 3.5f), sector(o, a - 0.32f, a + 0.32f));
+    auto arc = intersect(ring(o, 120, 4.5f), sector(o, a - 0.3f, a + 0.3f));
     c.fill(arc, kWhite);
-    c.fill(framed(polygon({V2(-9, -127), V2(9, -127), V2(0, -113)}), o, a, 1), kWhite);
   }
   for (int i = 0; i < 24; i += 2)
     c.fill(intersect(ring(o, 94, 2.0f), sector(o, 2 * kPi * i / 24, 2 * kPi * (i + 1) / 24)), kWhite.withAlpha(0.8f));
