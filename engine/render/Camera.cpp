@@ -29,8 +29,10 @@ float Camera::aspect() const {
 
 glm::mat4 Camera::viewMatrix() const {
   // Camera space looks down +Z (left-handed, as the world); flip z to the right-handed clip convention.
-  const glm::mat4 worldToCamera = transform().worldToLocalMatrix();
-  return glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) * worldToCamera;
+  // The camera's own scale does not change what it sees.
+  const glm::mat4 cameraToWorld =
+      glm::translate(glm::mat4(1.0f), transform().position()) * glm::mat4_cast(transform().rotation());
+  return glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) * glm::inverse(cameraToWorld);
 }
 
 glm::mat4 Camera::projectionMatrix() const {
@@ -43,12 +45,11 @@ glm::mat4 Camera::projectionMatrix() const {
 }
 
 glm::vec3 Camera::worldToViewportPoint(const glm::vec3& world) const {
-  const glm::vec4 clip = projectionMatrix() * viewMatrix() * glm::vec4(world, 1.0f);
-  const glm::vec3 local = transform().inverseTransformPoint(world);
-  if (std::abs(clip.w) < 1e-12f) return {0.5f, 0.5f, local.z};
-  const glm::vec3 ndc = glm::vec3(clip) / clip.w;
   // Distance along the view axis, in world units (camera scale aside).
   const float depthAlongView = glm::dot(world - transform().position(), transform().forward());
+  const glm::vec4 clip = projectionMatrix() * viewMatrix() * glm::vec4(world, 1.0f);
+  if (std::abs(clip.w) < 1e-12f) return {0.5f, 0.5f, depthAlongView};
+  const glm::vec3 ndc = glm::vec3(clip) / clip.w;
   return {(ndc.x + 1.0f) * 0.5f, (ndc.y + 1.0f) * 0.5f, depthAlongView};
 }
 
@@ -80,15 +81,13 @@ glm::vec3 Camera::screenToWorldPoint(const glm::vec3& screen) const {
 
 Ray Camera::screenPointToRay(glm::vec2 screenPoint) const {
   const glm::vec2 s = screenSize();
-  const glm::vec3 viewport(screenPoint.x / s.x, screenPoint.y / s.y, nearClipPlane);
+  const float x = screenPoint.x / s.x;
+  const float y = screenPoint.y / s.y;
   Ray ray;
-  if (orthographic) {
-    ray.origin = viewportToWorldPoint(viewport);
-    ray.direction = transform().forward();
-  } else {
-    ray.origin = viewportToWorldPoint(viewport);
-    ray.direction = glm::normalize(ray.origin - transform().position());
-  }
+  ray.origin = viewportToWorldPoint({x, y, nearClipPlane});
+  // Aimed through the point one unit ahead, so that a near plane at 0 still gives a direction.
+  ray.direction = orthographic ? transform().forward()
+                               : glm::normalize(viewportToWorldPoint({x, y, 1.0f}) - transform().position());
   return ray;
 }
 
