@@ -13,9 +13,12 @@
 namespace game {
 
 MenuAutoplayer::MenuAutoplayer(engine::World& world) {
-  world.scenes().addSceneLoadedListener([this](const engine::SceneInfo&) {
+  world.scenes().addSceneLoadedListener([this, &world](const engine::SceneInfo&) {
     sinceSceneStart_ = 0.0f;
     tapped_ = false;
+    // A finger still down when the screen changes is taken away, not lifted onto the new screen.
+    if (holding_) world.input().touchCancel(fingerId);
+    holding_ = false;
   });
 }
 
@@ -63,14 +66,13 @@ engine::GameObject* MenuAutoplayer::nextTarget(engine::World& world) {
   return nullptr;
 }
 
-bool MenuAutoplayer::tap(engine::World& world, const engine::GameObject& target, int fingerId) {
+bool MenuAutoplayer::screenPointOf(engine::World& world, const engine::GameObject& target, glm::vec2& point) {
   engine::Camera* camera = engine::Camera::main(world);
   if (!camera) return false;
   const glm::vec3 screen = camera->worldToScreenPoint(target.transform().position());
   const glm::vec2 size = world.input().screenSize();
   if (screen.z <= 0.0f || screen.x < 0.0f || screen.y < 0.0f || screen.x > size.x || screen.y > size.y) return false;
-  world.input().touchDown(fingerId, {screen.x, screen.y});
-  world.input().touchUp(fingerId, {screen.x, screen.y});
+  point = {screen.x, screen.y};
   return true;
 }
 
@@ -78,18 +80,27 @@ void MenuAutoplayer::beginFrame(engine::World& world) {
   const float dt = world.time().unscaledDeltaTime();
   sinceSceneStart_ += dt;
   sinceLastTap_ += dt;
+  if (holding_) {
+    if (++framesHeld_ >= holdFrames) {
+      world.input().touchUp(fingerId, heldPoint_);
+      holding_ = false;
+    }
+    return;
+  }
   if (sinceSceneStart_ < thinkSeconds) return;
   if (tapped_ && sinceLastTap_ < retrySeconds) return;
   engine::GameObject* target = nextTarget(world);
   if (!target) {
-    // A screen that just now offers something gets the same look as a new one.
-    sinceSceneStart_ = tapped_ ? sinceSceneStart_ : 0.0f;
+    // Something that appears on a screen gets the same look as a new screen.
+    if (!tapped_) sinceSceneStart_ = 0.0f;
     return;
   }
-  if (tap(world, *target, fingerId)) {
-    tapped_ = true;
-    sinceLastTap_ = 0.0f;
-  }
+  if (!screenPointOf(world, *target, heldPoint_)) return;
+  world.input().touchDown(fingerId, heldPoint_);
+  holding_ = true;
+  framesHeld_ = 0;
+  tapped_ = true;
+  sinceLastTap_ = 0.0f;
 }
 
 }  // namespace game

@@ -17,6 +17,8 @@ class MenuAutoplayer final : public engine::System {
   float retrySeconds = 3.0f;
   /// Finger id of the autoplayer's taps.
   int fingerId = 7;
+  /// Frames a finger rests on the screen before it is lifted.
+  int holdFrames = 3;
 
   void beginFrame(engine::World& world) override;
 
@@ -25,12 +27,15 @@ class MenuAutoplayer final : public engine::System {
   /// The campaign the autoplayer plays: Two once the last level of campaign One has been won and Two has
   /// an open level, otherwise One.
   static int campaignToPlay(engine::World& world);
-  /// A touch down and up this frame at the screen point of `target`; false when it is not in front of the
-  /// main camera or off the screen.
-  static bool tap(engine::World& world, const engine::GameObject& target, int fingerId);
+  /// The screen point where the main camera shows `target`; false when it is behind the camera or off the
+  /// screen.
+  static bool screenPointOf(engine::World& world, const engine::GameObject& target, glm::vec2& point);
 
  private:
   float sinceSceneStart_ = 0.0f;
+  bool holding_ = false;
+  int framesHeld_ = 0;
+  glm::vec2 heldPoint_{0.0f};
   float sinceLastTap_ = 0.0f;
   bool tapped_ = false;
 };

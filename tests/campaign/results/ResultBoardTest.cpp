@@ -226,6 +226,21 @@ TEST_F(ResultBoardTest, GoldTimeOfTheLevelEarnsTheBadgeAndItsBonus) {
   EXPECT_EQ(bursts, 1);
 }
 
+TEST_F(ResultBoardTest, EachCampaignLevelWritesItsGoldTimeWhenItStarts) {
+  struct Case {
+    const char* level;
+    int goldTime;
+  };
+  for (const Case& c : {Case{"level01One", 90}, Case{"level02One", 120}, Case{"level03One", 150}}) {
+    world.prefs().deleteAll();
+    world.scenes().loadNow(c.level);
+    EXPECT_EQ(world.prefs().getInt("tmpLevelGoldTime"), c.goldTime) << c.level;
+    EXPECT_TRUE(world.findObjectOfType<winPlane>()) << c.level;
+    EXPECT_TRUE(world.findObjectOfType<game::hudManagaer>()) << c.level;
+    EXPECT_TRUE(world.findObjectOfType<game::nowLoading>()) << c.level;
+  }
+}
+
 TEST_F(ResultBoardTest, SlowerThanTheGoldTimeShowsNoBadge) {
   winPlane& board = result("level05One", Battle{}, 40);
   seconds(1.0);
