@@ -10,6 +10,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/campaign/FloatText.h"
+#include "game/menus/levelmenu.h"
 #include "game/menus/levelselectmanager.h"
 #include "game/menus/quitmenu.h"
 #include "menus/FlowWorld.h"
@@ -179,6 +180,48 @@ TEST_F(LoadingTest, BackButtonAndEscapeLeadBack) {
   frames(1);
   press("escape");
   EXPECT_EQ(world.scenes().activeScene().name, "menu-c#");
+}
+
+}  // namespace
+}  // namespace flow_test
+
+namespace flow_test {
+namespace {
+
+class FieldPauseTest : public FlowWorld {
+ protected:
+  game::levelmenu& addMenu() {
+    engine::GameObject& panel = world.createObject("PausePanel");
+    auto& menu = world.createObject("LevelMenu").addComponent<game::levelmenu>();
+    menu.pausemenu = &panel;
+    panel.setActive(false);
+    return menu;
+  }
+};
+
+TEST_F(FieldPauseTest, PausePanelOpensOneSecondAfterTheStartAndOnTheBackKey) {
+  game::levelmenu& menu = addMenu();
+  seconds(0.9);
+  EXPECT_FALSE(menu.pausemenu->activeSelf());
+  seconds(0.2);
+  EXPECT_TRUE(menu.pausemenu->activeSelf());
+  EXPECT_EQ(world.time().timeScale(), 0.0f);
+
+  menu.gameContinue();
+  EXPECT_EQ(world.time().timeScale(), 1.0f);
+  EXPECT_FALSE(menu.pausemenu->activeSelf());
+  press("escape");
+  EXPECT_EQ(world.time().timeScale(), 0.0f);
+  EXPECT_TRUE(menu.pausemenu->activeSelf());
+}
+
+TEST_F(FieldPauseTest, PauseMenuButtonsLeadToTheFieldBattleScenes) {
+  addMenu().nextlevel();
+  frames(1);
+  EXPECT_EQ(world.scenes().activeScene().name, "levels");
+  addMenu().home();
+  frames(1);
+  EXPECT_EQ(world.scenes().activeScene().name, "menu");
 }
 
 }  // namespace

@@ -316,6 +316,18 @@ TEST_F(ResultBoardTest, WKeyUnderTheDeveloperOptionEndsTheBattleAndSavesOnlyOnce
   EXPECT_EQ(stored("totalUnitDestroyed"), 0);
 }
 
+TEST_F(ResultBoardTest, PlayedTimeOfALevelIsCountedOnceByTheMatchStatus) {
+  winPlane::developerShortcuts = true;
+  world.scenes().loadNow("level01One");
+  seconds(12.0);
+  press("w");
+  seconds(2.0);
+  ASSERT_TRUE(world.prefs().hasKey("userExperience")) << "the result was saved";
+  // The match status adds the time as it passes, every 10 s; the board adds nothing on top.
+  EXPECT_LE(world.prefs().getFloat("totalGameplayTime"), world.time().timeSinceLevelLoad());
+  EXPECT_GE(world.prefs().getFloat("totalGameplayTime"), 9.9f);
+}
+
 TEST_F(ResultBoardTest, LevelDecidedAfterAnAutomaticSequenceDoesNotSaveTwice) {
   winPlane& board = result("level05One", Battle{});
   const int money = stored("userMoney");
