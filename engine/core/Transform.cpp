@@ -56,6 +56,7 @@ glm::vec3 Transform::position() const {
 }
 
 void Transform::setPosition(const glm::vec3& p) {
+  ++changeEpoch_;
   localPosition_ = parent_ ? glm::vec3(parent_->worldToLocalMatrix() * glm::vec4(p, 1.0f)) : p;
 }
 
@@ -64,6 +65,7 @@ glm::quat Transform::rotation() const {
 }
 
 void Transform::setRotation(const glm::quat& q) {
+  ++changeEpoch_;
   localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
 }
 
@@ -84,6 +86,7 @@ void Transform::translate(const glm::vec3& delta, Space space) {
 }
 
 void Transform::rotate(const glm::vec3& degrees, Space space) {
+  ++changeEpoch_;
   const glm::quat turn = quatFromEuler(degrees);
   if (space == Space::Self) {
     localRotation_ = glm::normalize(localRotation_ * turn);
@@ -106,6 +109,7 @@ void Transform::lookAt(const glm::vec3& target, const glm::vec3& worldUp) {
 }
 
 void Transform::setParent(Transform* newParent, bool worldPositionStays) {
+  ++changeEpoch_;
   if (newParent == parent_ || newParent == this) return;
   if (newParent && newParent->isChildOf(*this)) return;
   const glm::vec3 worldPos = position();

@@ -1,5 +1,6 @@
 #pragma once
 // Position, rotation and scale of a game object, and its place in the tree. Every object has exactly one.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -21,13 +22,25 @@ class Transform final : public Component {
  public:
   // Local values, relative to the parent.
   glm::vec3 localPosition() const { return localPosition_; }
-  void setLocalPosition(const glm::vec3& p) { localPosition_ = p; }
+  void setLocalPosition(const glm::vec3& p) {
+    localPosition_ = p;
+    ++changeEpoch_;
+  }
   glm::quat localRotation() const { return localRotation_; }
-  void setLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
+  void setLocalRotation(const glm::quat& q) {
+    localRotation_ = glm::normalize(q);
+    ++changeEpoch_;
+  }
   glm::vec3 localEulerAngles() const { return eulerFromQuat(localRotation_); }
-  void setLocalEulerAngles(const glm::vec3& degrees) { localRotation_ = quatFromEuler(degrees); }
+  void setLocalEulerAngles(const glm::vec3& degrees) {
+    localRotation_ = quatFromEuler(degrees);
+    ++changeEpoch_;
+  }
   glm::vec3 localScale() const { return localScale_; }
-  void setLocalScale(const glm::vec3& s) { localScale_ = s; }
+  void setLocalScale(const glm::vec3& s) {
+    localScale_ = s;
+    ++changeEpoch_;
+  }
 
   // World values, derived from the chain of parents.
   glm::vec3 position() const;
@@ -73,6 +86,10 @@ class Transform final : public Component {
   void setSiblingIndex(int index);
   bool isChildOf(const Transform& other) const;
 
+  /// Grows whenever any transform anywhere moves, turns, scales or changes parent: lets caches (the
+  /// physics world's copy of collider poses) skip their check when nothing has changed.
+  static std::uint64_t changeEpoch() { return changeEpoch_; }
+
  private:
   friend class GameObject;
   friend class World;
@@ -81,6 +98,7 @@ class Transform final : public Component {
   glm::vec3 localScale_{1.0f};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  static inline std::uint64_t changeEpoch_ = 0;
 };
 
 }  // namespace engine

@@ -215,7 +215,7 @@ void World::frame(double realSeconds) {
   time_.realTime_ += dt;
   ++time_.frameCount_;
 
-  for (auto& s : systems_) s->beginFrame(*this);
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->beginFrame(*this);
   runStarts();
   runFixedSteps();
 
@@ -230,19 +230,19 @@ void World::frame(double realSeconds) {
     if (b && b->started_ && b->live_) b->lateUpdate();
   }
 
-  for (auto& s : systems_) s->render(*this);
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->render(*this);
   for (std::size_t i = 0, n = guiList_.size(); i < n; ++i) {
     Behaviour* b = guiList_[i];
     if (b && b->started_ && b->live_) b->onGUI();
   }
-  for (auto& s : systems_) s->afterGUI(*this);
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->afterGUI(*this);
 
   processRemovals();
   auto callbacks = std::move(endOfFrame_);
   endOfFrame_.clear();
   for (auto& fn : callbacks) fn();
   scenes_->endOfFrame();
-  for (auto& s : systems_) s->endFrame(*this);
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->endFrame(*this);
   ++framesRun_;
 }
 
@@ -275,7 +275,7 @@ void World::runFixedSteps() {
       Behaviour* b = fixedList_[i];
       if (b && b->started_ && b->live_) b->fixedUpdate();
     }
-    for (auto& s : systems_) s->fixedStep(*this);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->fixedStep(*this);
     time_.inFixedStep_ = false;
   }
   if (steps == kMaxFixedStepsPerFrame) time_.fixedAccumulator_ = 0.0;

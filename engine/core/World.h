@@ -121,6 +121,7 @@ class World {
   void onEndOfFrame(std::function<void()> fn) { endOfFrame_.push_back(std::move(fn)); }
 
   // Systems.
+  /// Systems may be added from inside another system's hook; the frame walks them by index.
   template <class T, class... Args>
   T& addSystem(Args&&... args) {
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);

@@ -431,6 +431,13 @@ void Simulation::sync() {
   }
   for (auto& b : bodies)
     if (b->structureDirty) rebuildBody(*b);
+  syncedEpoch = Transform::changeEpoch();
+  membershipChanged = false;
+}
+
+void Simulation::syncForQuery() {
+  if (!membershipChanged && syncedEpoch == Transform::changeEpoch()) return;
+  sync();
 }
 
 }  // namespace engine::physics::detail

@@ -10,13 +10,6 @@
 
 namespace engine {
 
-// The same names MeshRenderer reads (this definition must stay token for token the one in RenderTypes.cpp).
-constexpr auto enumEntries(MeshKind) {
-  return std::array{std::pair{"quad", MeshKind::Quad},         std::pair{"disc", MeshKind::Disc},
-                    std::pair{"cube", MeshKind::Cube},         std::pair{"cylinder", MeshKind::Cylinder},
-                    std::pair{"capsule", MeshKind::Capsule},   std::pair{"plane", MeshKind::Plane},
-                    std::pair{"sphere", MeshKind::Sphere},     std::pair{"file", MeshKind::File}};
-}
 
 void registerPhysicsTypes(TypeRegistry& registry) {
   Assets::registerLoader<TriangleMesh>(

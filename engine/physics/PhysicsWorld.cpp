@@ -99,6 +99,7 @@ Simulation::~Simulation() {
 // ---- membership ----
 
 void Simulation::addCollider(Collider& c) {
+  membershipChanged = true;
   if (c.proxy_) return;
   auto owned = std::make_unique<ColliderProxy>();
   ColliderProxy& p = *owned;
@@ -120,6 +121,7 @@ void Simulation::addCollider(Collider& c) {
 }
 
 void Simulation::removeCollider(Collider& c) {
+  membershipChanged = true;
   ColliderProxy* p = c.proxy_;
   if (!p) return;
   takeOut(*p);
@@ -136,6 +138,7 @@ void Simulation::removeCollider(Collider& c) {
 }
 
 void Simulation::addBody(Rigidbody& rb) {
+  membershipChanged = true;
   if (rb.proxy_) return;
   auto owned = std::make_unique<BodyProxy>();
   BodyProxy& b = *owned;
@@ -160,6 +163,7 @@ void Simulation::addBody(Rigidbody& rb) {
 }
 
 void Simulation::removeBody(Rigidbody& rb) {
+  membershipChanged = true;
   BodyProxy* b = rb.proxy_;
   if (!b) return;
   rb.velocity_ = toGlm(b->body->getLinearVelocity());

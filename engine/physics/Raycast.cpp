@@ -191,7 +191,7 @@ bool Simulation::cast(const Ray& ray, float maxDistance, bool all, std::vector<R
   if (!(maxDistance > 0.0f)) return false;
   const glm::vec3 dir = ray.direction / length;
 
-  sync();
+  syncForQuery();
   if (colliders.empty()) return false;
   btVector3 lo, hi;
   broadphase->getBroadphaseAabb(lo, hi);

@@ -218,7 +218,16 @@ struct Simulation {
 
   // Bringing Bullet up to date with the transforms (PhysicsSync.cpp).
   void sync();
-  void markDirty(ColliderProxy& p) { watches[p.listIndex].dirty = true; }
+  /// As sync(), but skipped when no transform anywhere has changed and no collider or body came or went
+  /// since the last sync (ray casts between steps). Collider fields changed in between are read at the
+  /// next physics step or the next change of any transform.
+  void syncForQuery();
+  void markDirty(ColliderProxy& p) {
+    watches[p.listIndex].dirty = true;
+    membershipChanged = true;
+  }
+  std::uint64_t syncedEpoch = ~std::uint64_t{0};
+  bool membershipChanged = true;
   void refresh(ColliderProxy& p);
   void syncBody(BodyProxy& b);
   void rebuildBody(BodyProxy& b);

@@ -14,12 +14,6 @@
 
 namespace engine {
 
-constexpr auto enumEntries(MeshKind) {
-  return std::array{std::pair{"quad", MeshKind::Quad},         std::pair{"disc", MeshKind::Disc},
-                    std::pair{"cube", MeshKind::Cube},         std::pair{"cylinder", MeshKind::Cylinder},
-                    std::pair{"capsule", MeshKind::Capsule},   std::pair{"plane", MeshKind::Plane},
-                    std::pair{"sphere", MeshKind::Sphere},     std::pair{"file", MeshKind::File}};
-}
 constexpr auto enumEntries(LightType) {
   return std::array{std::pair{"directional", LightType::Directional}, std::pair{"point", LightType::Point},
                     std::pair{"spot", LightType::Spot}};

@@ -1,8 +1,10 @@
 #pragma once
 // Renderers: what an object looks like. A renderer draws its mesh with its materials; reading material()
 // gives the renderer its own copy of the first material, so changing it changes only this renderer.
+#include <array>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -33,6 +35,15 @@ class Renderer : public Component {
 };
 
 enum class MeshKind { Quad, Disc, Cube, Cylinder, Capsule, Plane, Sphere, File };
+
+/// Level-data names of the mesh kinds (renderers and mesh colliders).
+constexpr auto enumEntries(MeshKind) {
+  return std::array{std::pair{"quad", MeshKind::Quad},         std::pair{"disc", MeshKind::Disc},
+                    std::pair{"cube", MeshKind::Cube},         std::pair{"cylinder", MeshKind::Cylinder},
+                    std::pair{"capsule", MeshKind::Capsule},   std::pair{"plane", MeshKind::Plane},
+                    std::pair{"sphere", MeshKind::Sphere},     std::pair{"file", MeshKind::File}};
+}
+
 
 /// A built-in mesh (or a mesh file) drawn with the renderer's materials. The quad and disc lie in the
 /// object's XY plane facing -Z; the plane lies in XZ facing +Y (10 × 10 units at scale 1).
