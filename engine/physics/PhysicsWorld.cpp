@@ -307,6 +307,7 @@ PhysicsWorld& PhysicsWorld::of(World& world) {
 }
 
 void PhysicsWorld::fixedStep(World& world) { sim_->step(world); }
+void PhysicsWorld::beginFrame(World&) { sim_->membershipChanged = true; }
 void PhysicsWorld::syncTransforms() { sim_->sync(); }
 
 bool PhysicsWorld::raycast(const Ray& ray, RaycastHit& hit, float maxDistance) {

@@ -30,6 +30,8 @@ class PhysicsWorld final : public System {
   /// One physics step: transforms to the physics world, forces, motion, body poses back to their
   /// transforms, then onTriggerEnter for the trigger contacts that started in this step.
   void fixedStep(World& world) override;
+  /// A new frame: the first ray cast of the frame checks every collider again.
+  void beginFrame(World& world) override;
 
   /// Brings every collider and body to where its transform (and its fields) now put it. Ray casts and
   /// steps do this themselves.

@@ -218,9 +218,9 @@ struct Simulation {
 
   // Bringing Bullet up to date with the transforms (PhysicsSync.cpp).
   void sync();
-  /// As sync(), but skipped when no transform anywhere has changed and no collider or body came or went
-  /// since the last sync (ray casts between steps). Collider fields changed in between are read at the
-  /// next physics step or the next change of any transform.
+  /// As sync(), but skipped for the second and later ray casts of a frame when no transform anywhere has
+  /// changed and no collider or body came or went since the last sync. A collider field changed after
+  /// a cast is read at the next frame, the next physics step or the next change of any transform.
   void syncForQuery();
   void markDirty(ColliderProxy& p) {
     watches[p.listIndex].dirty = true;

@@ -323,6 +323,8 @@ TEST_F(RaycastTest, CollidersOfZeroSizeAreKeptButNeverHit) {
     for (int i = 0; i < 3; ++i) local.frame(kStep);
     EXPECT_EQ(local.system<engine::PhysicsWorld>()->colliderCount(), 2u);
     c.restore(obj);
+    // A collider field changed by code is applied at the next frame or an explicit sync.
+    local.system<engine::PhysicsWorld>()->syncTransforms();
     ASSERT_TRUE(raycast(local, {{0, 0.2f, 0}, kForward}, hit));
     EXPECT_EQ(hit.gameObject(), &obj);
   }
@@ -343,6 +345,7 @@ TEST_F(RaycastTest, ABodysCollidersAreHitAsThemselves) {
   EXPECT_EQ(hit.collider, &leftBox);
   steps(2);
   leftBox.size = {1, 1, 3};
+  world.frame(kStep);
   ASSERT_TRUE(raycast(world, {{-2, 0, 0}, kForward}, hit));
   EXPECT_NEAR(hit.distance, 8.5f, 1e-3f);
 }
