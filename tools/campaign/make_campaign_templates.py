@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the campaign battlefield's object templates under assets/templates/campaign: the base, each side's
-convoy, the route, the capture effect and its debris, the floating retreat text, the backup-wave marker and
-the siren overlay.
+convoy, the route, the capture effect and its debris, the floating retreat text, the backup-wave marker,
+the siren overlay, the drifting clouds and the scan line.
 
     python3 tools/campaign/make_campaign_templates.py
 """
@@ -92,6 +92,16 @@ def troop(root):
             {"name": "TrailR", "position": [0.28, 0, -0.1], "components": [particles(**trail)]}]}
 
 
+def cloud(picture):
+    # The cloud creator turns every cloud half round about the vertical; the picture is flipped both ways so
+    # that it still shows lit from above.
+    return {"name": "CloudFX",
+            "components": [{"type": "CloudMover"}],
+            "children": [{"name": "Cloud", "rotation": [90, 0, 0], "scale": [-9, -4.5, 1],
+                          "components": [{"type": "MeshRenderer", "mesh": "quad", "materials": [M + picture + ".json"],
+                                          "sortingOrder": 38}]}]}
+
+
 def templates():
     return {
         "base": base(),
@@ -106,7 +116,15 @@ def templates():
                           startSpeed=3.0, startSize=0.25, endSize=0.05, coneAngle=180, startColor=[1, 0.85, 0.4, 1],
                           endColor=[1, 0.3, 0.1, 0], maxParticles=40, material=M + "spark.json"),
                 {"type": "stone"}],
-            "children": [{"template": "templates/campaign/debris.json", "name": "Debris"}]},
+            "children": [
+                {"template": "templates/campaign/debris.json", "name": "Debris"},
+                # The fireball: eight frames of the burst sheet over half a second.
+                {"name": "Burst", "position": [0, 0.4, 0], "rotation": [90, 0, 0], "scale": [3.2, 3.2, 1],
+                 "components": [{"type": "MeshRenderer", "mesh": "quad", "materials": [M + "capture_burst.json"],
+                                 "sortingOrder": 35},
+                                {"type": "AnimatedTextureUV", "uvAnimationTileX": 4, "uvAnimationTileY": 2,
+                                 "framesPerSecond": 16},
+                                {"type": "DeleteParticles", "lifetime": 0.5}]}]},
         "debris": {
             "name": "Debris",
             "components": [
@@ -128,7 +146,8 @@ def templates():
             "components": [{"type": "waveCircleManager"}],
             "children": [{"name": "Ring", "scale": [0.1, 1, 0.1],
                           "components": [{"type": "MeshRenderer", "mesh": "plane",
-                                          "materials": [M + "wave_circle.json"], "sortingOrder": 2}]}]},
+                                          "materials": [M + "wave_circle.json"], "sortingOrder": 2},
+                                         {"type": "SimpleRotation", "speed": -60}]}]},
         # Copied with zero rotation at (0, 1, 0): a plane lying flat over the whole map.
         "sirenPlane": {
             "name": "SirenPlane", "scale": [3.2, 1, 1.8],
@@ -136,6 +155,15 @@ def templates():
                 {"type": "MeshRenderer", "mesh": "plane", "materials": [M + "siren.json"], "sortingOrder": 50},
                 {"type": "AudioSource", "playOnAwake": False},
                 {"type": "sirenPlaneManager", "sirenSfx": "sounds/campaign/siren.wav"}]},
+        "cloud_1": cloud("cloud_1"),
+        "cloud_2": cloud("cloud_2"),
+        # Starts at the top of the map (z 7.5) and sweeps down it, over the bases and under the texts.
+        "scanLine": {
+            "name": "ScanLine",
+            "components": [{"type": "ScanLineMover"}],
+            "children": [{"name": "Line", "rotation": [90, 0, 0], "scale": [30, 1.2, 1],
+                          "components": [{"type": "MeshRenderer", "mesh": "quad", "materials": [M + "scan_line.json"],
+                                          "sortingOrder": 36}]}]},
     }
 
 

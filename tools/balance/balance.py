@@ -1,0 +1,180 @@
+#!/usr/bin/env python3
+"""Measures the balance of the campaign levels with the autoplayer: every level is played headless with
+seeds 1 to 10, until decided or for at most 15 minutes of game time, several runs at a time. Prints the
+table (level, wins of 10, median time) with each level's verdict, and writes it to assets/levels/BALANCE.md
+when every level was measured.
+
+    python3 tools/balance/balance.py [--garrison build/garrison] [--jobs 8] [level ...]
+
+A level passes when the autoplayer wins at least one seed and loses at least one (the first two levels of
+campaign One: wins all ten), and no run is still going at 900 seconds. Exit status 1 when one fails.
+"""
+import argparse
+import concurrent.futures
+import json
+import os
+import re
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "levels"))
+import make_levels  # noqa: E402
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+LEVELS = os.path.join(ROOT, "assets", "levels")
+SEEDS = range(1, 11)
+LIMIT = 900
+ALWAYS_WON = {"level01One", "level02One"}
+
+
+def all_levels():
+    names = [f[:-5] for f in os.listdir(LEVELS) if f.endswith(".json")]
+    return sorted(names, key=lambda n: (n.startswith("endless"), "Two" in n, n))
+
+
+def play(garrison, level, seed, assets=None):
+    """One autoplayed run: ("WIN" | "LOSE" | "running", game seconds)."""
+    data = tempfile.mkdtemp(prefix="garrison-balance-")
+    try:
+        command = [garrison, "--headless", "--scene", level, "--autoplay", "--seed", str(seed), "--until-decided",
+                   "--max-game-seconds", str(LIMIT), "--data-dir", data]
+        if assets:
+            command += ["--assets", assets]
+        out = subprocess.run(command, capture_output=True, text=True, timeout=600).stdout
+    finally:
+        shutil.rmtree(data, ignore_errors=True)
+    outcome = re.search(r"^report: winOrLose=(\S+)$", out, re.M)
+    finish = re.search(r"^report: gameFinishTime=(\S+)$", out, re.M)
+    if not outcome:
+        raise RuntimeError("%s seed %d: no report in\n%s" % (level, seed, out))
+    result = outcome.group(1)
+    seconds = float(finish.group(1)) if finish and result != "running" else float(LIMIT)
+    return result, seconds
+
+
+def measure(garrison, levels, jobs, assets=None, seeds=SEEDS):
+    """{level: [(result, seconds) by seed]}"""
+    runs = {}
+    with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
+        futures = {pool.submit(play, garrison, level, seed, assets): (level, seed) for level in levels for seed in seeds}
+        for future in concurrent.futures.as_completed(futures):
+            level, seed = futures[future]
+            runs.setdefault(level, {})[seed] = future.result()
+    return {level: [runs[level][s] for s in seeds] for level in levels}
+
+
+def verdict(level, results):
+    wins = sum(1 for r, _ in results if r == "WIN")
+    running = sum(1 for r, _ in results if r == "running")
+    problems = []
+    if running:
+        problems.append("%d still going at %d s" % (running, LIMIT))
+    if level in ALWAYS_WON:
+        if wins < len(results):
+            problems.append("must be won in every seed")
+    else:
+        if wins == 0:
+            problems.append("never won")
+        if wins == len(results):
+            problems.append("never lost")
+    return wins, problems
+
+
+def clock(seconds):
+    s = int(round(seconds))
+    return "%d:%02d" % (s // 60, s % 60)
+
+
+def table(measured):
+    seeds = len(next(iter(measured.values()))) if measured else len(SEEDS)
+    lines = ["| level | wins of %d | median time | longest | by seed (W win, L loss, R running) |" % seeds,
+             "|---|---|---|---|---|"]
+    failures = 0
+    for level, results in measured.items():
+        wins, problems = verdict(level, results)
+        failures += bool(problems)
+        times = [t for _, t in results]
+        seeds = " ".join("%s%s" % (r[0], clock(t)) for r, t in results)
+        note = "" if not problems else " — **%s**" % "; ".join(problems)
+        lines.append("| %s | %d | %s | %s | %s%s |" % (level, wins, clock(statistics.median(times)), clock(max(times)),
+                                                      seeds, note))
+    return lines, failures
+
+
+def write_note(lines, garrison):
+    path = os.path.join(LEVELS, "BALANCE.md")
+    with open(path, "w") as f:
+        f.write("# Campaign balance\n\n")
+        f.write("Measured by `python3 tools/balance/balance.py`: the autoplayer plays each level with seeds 1 to 10 "
+                "(`garrison --headless --scene <level> --autoplay --seed <n> --until-decided --max-game-seconds %d`), "
+                "at the level's own commander settings. Times are game time (minutes:seconds) until the level "
+                "was decided.\n\n" % LIMIT)
+        f.write("Targets: every level won in at least one seed and lost in at least one, except level01One and "
+                "level02One, won in all ten; no run longer than 15 minutes.\n\n")
+        f.write("\n".join(lines) + "\n")
+
+
+def sandbox(descriptions):
+    """An assets folder that is the game's own with these descriptions' scenes generated into it (the level
+    of each file named after the file), for trying a change before it is written to the real scenes."""
+    real = os.path.join(ROOT, "assets")
+    folder = tempfile.mkdtemp(prefix="garrison-levels-")
+    for entry in os.listdir(real):
+        if entry != "scenes":
+            os.symlink(os.path.join(real, entry), os.path.join(folder, entry))
+    scenes = os.path.join(folder, "scenes")
+    os.mkdir(scenes)
+    for entry in os.listdir(os.path.join(real, "scenes")):
+        os.symlink(os.path.join(real, "scenes", entry), os.path.join(scenes, entry))
+    names = []
+    for path in descriptions:
+        name = os.path.basename(path)[:-5]
+        with open(path) as f:
+            level = make_levels.parse(name, f.read())
+        target = os.path.join(scenes, name + ".json")
+        if os.path.lexists(target):
+            os.unlink(target)
+        with open(target, "w") as f:
+            json.dump(make_levels.scene(name, level, make_levels.extras_for(name)), f)
+        names.append(name)
+    with open(os.path.join(real, "scenes", "build.json")) as f:
+        build = json.load(f)
+    build["scenes"] += [n for n in names if n not in build["scenes"]]
+    os.unlink(os.path.join(scenes, "build.json"))
+    with open(os.path.join(scenes, "build.json"), "w") as f:
+        json.dump(build, f)
+    return folder, names
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("levels", nargs="*", help="scene names (default: every level under assets/levels)")
+    parser.add_argument("--garrison", default=os.path.join(ROOT, "build", "garrison"), help="the game executable")
+    parser.add_argument("--jobs", type=int, default=8, help="runs at a time (default 8)")
+    parser.add_argument("--assets", help="play the levels of this assets folder instead")
+    parser.add_argument("--seeds", type=int, default=10, help="seeds 1 to N (default 10; the note is always 1 to 10)")
+    parser.add_argument("--no-write", action="store_true", help="do not write assets/levels/BALANCE.md")
+    parser.add_argument("--try", dest="trial", nargs="+", metavar="FILE",
+                        help="level descriptions to generate into a scratch copy of the assets and measure")
+    args = parser.parse_args()
+    levels = args.levels or all_levels()
+    if args.trial:
+        args.assets, levels = sandbox(args.trial)
+    try:
+        measured = measure(args.garrison, levels, max(1, min(args.jobs, 8)), args.assets, range(1, args.seeds + 1))
+    finally:
+        if args.trial:
+            shutil.rmtree(args.assets, ignore_errors=True)
+    lines, failures = table(measured)
+    print("\n".join(lines))
+    if not args.levels and not args.assets and not args.no_write and args.seeds == 10:
+        write_note(lines, args.garrison)
+        print("wrote assets/levels/BALANCE.md")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
