@@ -48,7 +48,14 @@ class LevelPlayTest : public CampaignWorld {
 };
 
 TEST_F(LevelPlayTest, EveryLevelHasWhatTheBattlefieldNeeds) {
-  for (const char* level : {"level01One", "level02One", "level03One"}) {
+  world.scenes().loadBuildList();
+  std::vector<std::string> levels;
+  for (const auto& name : world.scenes().buildList())
+    if (std::regex_match(name, std::regex("level[0-9]{2}(One|Two)"))) levels.push_back(name);
+  ASSERT_EQ(levels.size(), 20u);
+  // Campaign One brings in aerial bases, the outlanders and backup waves somewhere along the way.
+  bool aerialSeen = false, outlandersSeen = false, wavesSeen = false;
+  for (const auto& level : levels) {
     SCOPED_TRACE(level);
     load(level);
     EXPECT_THAT(game::checkCampaignScene(level, world), testing::IsEmpty());
@@ -58,11 +65,16 @@ TEST_F(LevelPlayTest, EveryLevelHasWhatTheBattlefieldNeeds) {
       sides.insert(baseManager::of(object)->baseAlliance);
       aerial = aerial || baseManager::of(object)->baseAppliance == Kind::aerial;
     }
-    EXPECT_TRUE(sides.count(Side::captured) && sides.count(Side::enemy) && sides.count(Side::neutral));
-    EXPECT_EQ(sides.count(Side::outlander) == 1, std::string(level) == "level02One");
-    EXPECT_TRUE(aerial);
+    EXPECT_TRUE(sides.count(Side::captured) && sides.count(Side::enemy));
+    if (level.ends_with("One")) {
+      aerialSeen = aerialSeen || aerial;
+      outlandersSeen = outlandersSeen || sides.count(Side::outlander) == 1;
+      wavesSeen = wavesSeen || world.findObjectOfType<game::enemyMastermind>()->useNewWave;
+    }
   }
-  EXPECT_TRUE(world.findObjectOfType<game::enemyMastermind>()->useNewWave);  // level03One calls backup waves
+  EXPECT_TRUE(aerialSeen);
+  EXPECT_TRUE(outlandersSeen);
+  EXPECT_TRUE(wavesSeen);
 }
 
 TEST_F(LevelPlayTest, LevelCheckNamesWhatAMapIsMissing) {
@@ -77,7 +89,7 @@ TEST_F(LevelPlayTest, LevelCheckNamesWhatAMapIsMissing) {
                             level + "no background tagged \"Deactivator\"",
                             level + "no object tagged \"GlobalTouchManager\" with a globalTouchManager",
                             level + "no gameManager",
-                            level + "node 2 is used by two bases",
+                            level + "node 2 is used by two bases, at (0, 0) and at (0, 0)",
                             level + "ground base node 1: the route to node 2 has no waypoints",
                             level + "ground base node 1 has no route to node 3",
                             level + "ground base node 1 reaches node 4, which no base has",

@@ -140,14 +140,11 @@ TEST_F(CampaignMenusTest, CampaignButtonsChooseThePageOfTheLevelSelection) {
   EXPECT_FALSE(world.find("CampaignTwoPage"));
 }
 
-TEST_F(CampaignMenusTest, MissingEndlessSceneIsAnErrorAndTheMenuStays) {
-  engine::log::Capture log;
+TEST_F(CampaignMenusTest, EndlessButtonLoadsTheEndlessBattle) {
   enter("menu-c#");
   tapNamed("endlessButton");
-  EXPECT_TRUE(log.contains("endless-01"));
-  seconds(1.0);
-  EXPECT_EQ(scene(), "menu-c#");
-  EXPECT_FALSE(game::nowLoading::canFade);
+  seconds(2.0);
+  EXPECT_EQ(scene(), "endless-01");
 }
 
 TEST(LevelButtonNamesTest, LevelScenesAndBestTimesReadAsTheirLabels) {
