@@ -113,7 +113,9 @@ def write_note(lines, garrison):
                 "at the level's own commander settings. Times are game time (minutes:seconds) until the level "
                 "was decided.\n\n" % LIMIT)
         f.write("Targets: every level won in at least one seed and lost in at least one, except level01One and "
-                "level02One, won in all ten; no run longer than 15 minutes.\n\n")
+                "level02One, won in all ten; no run longer than 15 minutes. The runs are exact repeats for a given "
+                "build, so the table changes only with the levels, the commanders, the autoplayer or the engine's "
+                "random draws: measure again after changing any of them.\n\n")
         f.write("\n".join(lines) + "\n")
 
 

@@ -18,11 +18,11 @@ def base_materials(side):
     return [M + "base_%s_%s_%d.json" % (side, kind, f) for f in (1, 2, 3) for kind in ("ground", "aerial")]
 
 
-def text(name, position, size, material, value="0", font=10):
+def text(name, position, size, material, value="0", font=10, order=20):
     return {"name": name, "position": list(position), "rotation": [90, 0, 0],
             "components": [{"type": "TextMesh", "text": value, "characterSize": size, "fontSize": font,
                             "anchor": "middleCenter", "alignment": "center", "bold": True},
-                           {"type": "MeshRenderer", "mesh": "quad", "materials": [M + material], "sortingOrder": 20}]}
+                           {"type": "MeshRenderer", "mesh": "quad", "materials": [M + material], "sortingOrder": order}]}
 
 
 def particles(**fields):
@@ -54,7 +54,8 @@ def base():
              "scale": [0.42, 0.42, 1],
              "components": [{"type": "MeshRenderer", "mesh": "quad", "materials": [M + "bubble.json"],
                              "sortingOrder": 25}]},
-            dict(text("SelectedUnitCounter", (0.42, 90, 0.44), 0.22, "text_dark.json"), active=False),
+            # The count is drawn over its bubble.
+            dict(text("SelectedUnitCounter", (0.42, 90, 0.44), 0.22, "text_dark.json", order=26), active=False),
         ]}
 
 
@@ -79,10 +80,10 @@ def troop(root):
              "defaultTankSfx": ["sounds/campaign/tank_engine.wav"]},
             {"type": "AudioSource", "playOnAwake": False}],
         "children": [
-            {"name": "Body", "rotation": [90, 0, 0], "scale": [0.75, 0.75, 1],
+            {"name": "Body", "rotation": [90, 0, 0], "scale": [1.0, 1.0, 1],
              "components": [{"type": "MeshRenderer", "mesh": "quad", "materials": [M + "troop_ground.json"],
                              "sortingOrder": 10}]},
-            text("Number", (0, 0.1, 0.42), 0.3, "text_light.json"),
+            text("Number", (0, 0.1, 0.52), 0.3, "text_light.json"),
             {"name": "RotationDummy"},
             {"name": "Smoke", "position": [0, 0, -0.25],
              "components": [particles(rateOverTime=6, startLifetime=0.8, startSpeed=0.25, startSize=0.12,
@@ -148,9 +149,10 @@ def templates():
                           "components": [{"type": "MeshRenderer", "mesh": "plane",
                                           "materials": [M + "wave_circle.json"], "sortingOrder": 2},
                                          {"type": "SimpleRotation", "speed": -60}]}]},
-        # Copied with zero rotation at (0, 1, 0): a plane lying flat over the whole map.
+        # Copied with zero rotation at (0, 1, 0): a plane lying flat over the whole map, as wide as a 16:9 view
+        # and reaching its top edge (the camera looks at z 1, eight units up and down).
         "sirenPlane": {
-            "name": "SirenPlane", "scale": [3.2, 1, 1.8],
+            "name": "SirenPlane", "scale": [2.84, 1, 1.8],
             "components": [
                 {"type": "MeshRenderer", "mesh": "plane", "materials": [M + "siren.json"], "sortingOrder": 50},
                 {"type": "AudioSource", "playOnAwake": False},
