@@ -150,7 +150,7 @@ class LevelCheck {
       problem(route + " has no waypoints");
       return;
     }
-    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+    for (std::size_t i = 0; i < points.size(); ++i) {
       const float off = std::abs(points[i]->position().y - kGroundHeight);
       if (off > radius_)
         problem(route + ": waypoint " + std::to_string(i + 1) + " stands " + text(off) +
