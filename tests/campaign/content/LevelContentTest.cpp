@@ -16,7 +16,6 @@
 #include "engine/core/SceneManager.h"
 #include "game/campaign/CampaignSceneCheck.h"
 #include "game/campaign/FloatText.h"
-#include "game/campaign/opponents/outlanderMastermind.h"
 
 namespace campaign_test {
 namespace {
