@@ -70,11 +70,11 @@ TEST_F(AmbienceTest, SirenBlinksAndIsGoneSevenAndAHalfSecondsAfterItsFirstFrame)
 }
 
 TEST_F(AmbienceTest, EnemyAndOutlanderConvoysAlwaysRunTheirEnginesAtHalfVolume) {
-  BaseSpec spec;
-  baseManager& from = addBase(spec);
-  spec.node = 2;
-  spec.position = {0, 0, 9};
-  baseManager& to = addBase(spec);
+  BaseSetup setup;
+  baseManager& from = addBase(setup);
+  setup.node = 2;
+  setup.position = {0, 0, 9};
+  baseManager& to = addBase(setup);
   int shouts = 0;
   for (int i = 0; i < 40; ++i) {
     const TroopSide side = i % 4 == 0 ? TroopSide::player : i % 4 == 1 ? TroopSide::enemy : TroopSide::outlander;

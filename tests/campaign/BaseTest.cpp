@@ -30,12 +30,12 @@ TEST_F(BaseTest, CreationNamesTheBaseAndPicksItsLookBySideKindAndFortification) 
       {Side::enemy, Kind::aerial, 4, "__EnemyAerialBase_", ""},
   };
   for (const auto& c : cases) {
-    BaseSpec spec;
-    spec.side = c.side;
-    spec.kind = c.kind;
-    spec.fortification = c.fortification;
-    spec.garrison = 12;
-    baseManager& base = addBase(spec);
+    BaseSetup setup;
+    setup.side = c.side;
+    setup.kind = c.kind;
+    setup.fortification = c.fortification;
+    setup.garrison = 12;
+    baseManager& base = addBase(setup);
     const std::string name = base.gameObject().name();
     SCOPED_TRACE(name);
     ASSERT_EQ(name.rfind(c.prefix, 0), 0u);
@@ -73,11 +73,11 @@ TEST_F(BaseTest, GrowthAddsAUnitEachTimeTheAccumulatorPassesOneAndStopsAtCapacit
   };
   for (const auto& c : cases) {
     resetCampaignState();
-    BaseSpec spec;
-    spec.side = c.side;
-    spec.garrison = c.garrison;
-    spec.capacity = c.capacity;
-    baseManager& base = addBase(spec);
+    BaseSetup setup;
+    setup.side = c.side;
+    setup.garrison = c.garrison;
+    setup.capacity = c.capacity;
+    baseManager& base = addBase(setup);
     game::gameManager::GameIsFinished = c.finished;
     seconds(c.seconds);
     EXPECT_EQ(base.baseCurrentPopulation, c.expected) << "side " << static_cast<int>(c.side) << " for " << c.seconds << " s";
@@ -93,9 +93,9 @@ TEST_F(BaseTest, CapacityPicksTheDiscAndCounterScale) {
   } cases[] = {{1, 1.9f, 0.5f},     {30, 1.9f, 0.5f},    {31, 2.3f, 0.41f},    {60, 2.3f, 0.41f},
                {61, 2.7f, 0.36f},   {100, 2.7f, 0.36f},  {101, 3.1f, 0.32f},   {1000000, 3.1f, 0.32f}};
   for (const auto& c : cases) {
-    BaseSpec spec;
-    spec.capacity = c.capacity;
-    baseManager& base = addBase(spec);
+    BaseSetup setup;
+    setup.capacity = c.capacity;
+    baseManager& base = addBase(setup);
     base.baseScaleCorrection = 1.5f;
     frames(1);
     const glm::vec3 s = base.transform().localScale();
@@ -108,10 +108,10 @@ TEST_F(BaseTest, CapacityPicksTheDiscAndCounterScale) {
 
 TEST_F(BaseTest, CapacityOutsideEveryBandLeavesTheScalesAsAuthored) {
   for (int capacity : {0, -3, 1000001}) {
-    BaseSpec spec;
-    spec.capacity = capacity;
-    spec.side = Side::neutral;
-    baseManager& base = addBase(spec);
+    BaseSetup setup;
+    setup.capacity = capacity;
+    setup.side = Side::neutral;
+    baseManager& base = addBase(setup);
     frames(1);
     EXPECT_EQ(base.transform().localScale(), glm::vec3(1.0f)) << capacity;
     EXPECT_EQ(base.populationCounter->transform().localScale(), glm::vec3(1.0f)) << capacity;
@@ -119,11 +119,11 @@ TEST_F(BaseTest, CapacityOutsideEveryBandLeavesTheScalesAsAuthored) {
 }
 
 TEST_F(BaseTest, EnemyGarrisonShowsOnlyDuringAThreeSecondGlance) {
-  BaseSpec spec;
-  spec.side = Side::enemy;
-  spec.garrison = 9;
-  spec.capacity = 9;
-  baseManager& enemy = addBase(spec);
+  BaseSetup setup;
+  setup.side = Side::enemy;
+  setup.garrison = 9;
+  setup.capacity = 9;
+  baseManager& enemy = addBase(setup);
   frames(1);
   EXPECT_FALSE(counterShown(enemy));
 
@@ -142,7 +142,7 @@ TEST_F(BaseTest, EnemyGarrisonShowsOnlyDuringAThreeSecondGlance) {
 }
 
 TEST_F(BaseTest, PlayerAndNeutralCountersAlwaysShowTheGarrison) {
-  BaseSpec neutral;
+  BaseSetup neutral;
   neutral.side = Side::neutral;
   neutral.garrison = 4;
   baseManager& n = addBase(neutral);
@@ -181,9 +181,9 @@ TEST_F(BaseTest, SelectionTintsTheDiscAndShowsTheSelectedCount) {
 }
 
 TEST_F(BaseTest, HighlightPulsesTheAlphaOncePerOnePointTwoSeconds) {
-  BaseSpec spec;
-  spec.side = Side::enemy;
-  baseManager& base = addBase(spec);
+  BaseSetup setup;
+  setup.side = Side::enemy;
+  baseManager& base = addBase(setup);
   base.isHighlighted = true;
   float lowest = 2.0f, highest = -1.0f;
   for (int i = 0; i < 72; ++i) {
@@ -202,7 +202,7 @@ TEST_F(BaseTest, HighlightPulsesTheAlphaOncePerOnePointTwoSeconds) {
 }
 
 TEST_F(BaseTest, AerialBaseReachesEveryOtherBaseWhateverItsSide) {
-  BaseSpec aerial;
+  BaseSetup aerial;
   aerial.kind = Kind::aerial;
   aerial.node = 7;
   aerial.reach = {99};
@@ -210,13 +210,13 @@ TEST_F(BaseTest, AerialBaseReachesEveryOtherBaseWhateverItsSide) {
   std::vector<int> expected;
   int node = 1;
   for (Side side : {Side::neutral, Side::enemy, Side::outlander, Side::captured}) {
-    BaseSpec other;
+    BaseSetup other;
     other.side = side;
     other.node = node;
     expected.push_back(node++);
     addBase(other);
   }
-  BaseSpec ground;
+  BaseSetup ground;
   ground.reach = {2};
   baseManager& groundBase = addBase(ground);
   expected.push_back(1);
@@ -263,11 +263,11 @@ TEST_F(EmissionTest, SendsTheSelectedCountAndOpensTheRetreatWindowOnlyWhenItEmpt
   };
   for (const auto& c : cases) {
     resetCampaignState();
-    BaseSpec spec;
-    spec.garrison = c.garrisonAtSelection;
-    spec.capacity = 7;  // no growth during the case
-    baseManager& source = addBase(spec);
-    BaseSpec other;
+    BaseSetup setup;
+    setup.garrison = c.garrisonAtSelection;
+    setup.capacity = 7;  // no growth during the case
+    baseManager& source = addBase(setup);
+    BaseSetup other;
     other.side = Side::neutral;
     other.node = 2;
     baseManager& target = addBase(other);
@@ -294,13 +294,13 @@ TEST_F(EmissionTest, SendsTheSelectedCountAndOpensTheRetreatWindowOnlyWhenItEmpt
 }
 
 TEST_F(EmissionTest, ConvoyIsFilledInByTheSourceKind) {
-  BaseSpec groundSpec;
+  BaseSetup groundSpec;
   baseManager& ground = addBase(groundSpec);
-  BaseSpec airSpec;
+  BaseSetup airSpec;
   airSpec.kind = Kind::aerial;
   airSpec.node = 2;
   baseManager& air = addBase(airSpec);
-  BaseSpec targetSpec;
+  BaseSetup targetSpec;
   targetSpec.side = Side::enemy;
   targetSpec.node = 3;
   baseManager& target = addBase(targetSpec);
@@ -332,11 +332,11 @@ TEST_F(EmissionTest, ConvoyIsFilledInByTheSourceKind) {
 }
 
 TEST_F(EmissionTest, GoodRetreatWindowStaysOpenForTwoSeconds) {
-  BaseSpec spec;
-  spec.garrison = 6;
-  spec.capacity = 6;
-  baseManager& source = addBase(spec);
-  BaseSpec other;
+  BaseSetup setup;
+  setup.garrison = 6;
+  setup.capacity = 6;
+  baseManager& source = addBase(setup);
+  BaseSetup other;
   other.side = Side::neutral;
   other.node = 2;
   baseManager& target = addBase(other);

@@ -43,7 +43,7 @@ inline void resetCampaignState() {
   game::endlessManager::remainingWave = 0;
 }
 
-struct BaseSpec {
+struct BaseSetup {
   Side side = Side::captured;
   Kind kind = Kind::ground;
   int node = 1;
@@ -74,12 +74,12 @@ class CampaignWorld : public ::testing::Test {
   }
   void TearDown() override { resetCampaignState(); }
 
-  /// A base tagged "Base" with a disc renderer, counter, bubble and selection counter, woken with `spec`.
-  game::baseManager& addBase(const BaseSpec& spec, const std::string& name = "Base") {
+  /// A base tagged "Base" with a disc renderer, counter, bubble and selection counter, woken with `setup`.
+  game::baseManager& addBase(const BaseSetup& setup, const std::string& name = "Base") {
     engine::GameObject& object = world.createObject(name);
     object.setActive(false);
     object.setTag("Base");
-    object.transform().setPosition(spec.position);
+    object.transform().setPosition(setup.position);
     object.addComponent<engine::MeshRenderer>();
     auto child = [&](const std::string& childName, bool text) -> engine::GameObject& {
       engine::GameObject& c = world.createObject(childName, &object.transform());
@@ -91,14 +91,14 @@ class CampaignWorld : public ::testing::Test {
     engine::GameObject& bubble = child("SelectedUnitBubble", false);
     engine::GameObject& selectionCounter = child("SelectedUnitCounter", true);
     auto& base = object.addComponent<game::baseManager>();
-    base.baseAlliance = spec.side;
-    base.baseAppliance = spec.kind;
-    base.nodeID = spec.node;
-    base.nodesInReach = spec.reach;
-    base.baseStartingPopulation = spec.garrison;
-    base.baseCapacity = spec.capacity;
-    base.baseFortification = spec.fortification;
-    base.baseProductionSpeed = spec.speed;
+    base.baseAlliance = setup.side;
+    base.baseAppliance = setup.kind;
+    base.nodeID = setup.node;
+    base.nodesInReach = setup.reach;
+    base.baseStartingPopulation = setup.garrison;
+    base.baseCapacity = setup.capacity;
+    base.baseFortification = setup.fortification;
+    base.baseProductionSpeed = setup.speed;
     base.populationCounter = &counter;
     base.selectedUnitBubble = &bubble;
     base.selectedUnitCounter = &selectionCounter;

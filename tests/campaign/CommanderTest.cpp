@@ -40,15 +40,15 @@ class CommanderTest : public CampaignWorld {
   }
 
   baseManager& base(Side side, int garrison, int node, std::vector<int> reach = {}, Kind kind = Kind::ground) {
-    BaseSpec spec;
-    spec.side = side;
-    spec.garrison = garrison;
-    spec.capacity = 200;
-    spec.node = node;
-    spec.reach = std::move(reach);
-    spec.kind = kind;
-    spec.position = {static_cast<float>(node), 0, 0};
-    return addBase(spec);
+    BaseSetup setup;
+    setup.side = side;
+    setup.garrison = garrison;
+    setup.capacity = 200;
+    setup.node = node;
+    setup.reach = std::move(reach);
+    setup.kind = kind;
+    setup.position = {static_cast<float>(node), 0, 0};
+    return addBase(setup);
   }
 
   /// Seeds the shared generator with the first seed whose draws satisfy `wanted`.

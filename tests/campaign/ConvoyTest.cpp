@@ -74,12 +74,12 @@ TEST_F(ConvoyTest, ArrivalReinforcesItsOwnSideAndAttacksEveryOther) {
   for (const auto& c : cases) {
     resetCampaignState();
     SCOPED_TRACE(testing::Message() << "case " << row++);
-    BaseSpec spec;
-    spec.side = c.baseSide;
-    spec.kind = c.baseKind;
-    spec.garrison = c.garrison;
-    spec.fortification = c.fortification;
-    baseManager& base = addBase(spec);
+    BaseSetup setup;
+    setup.side = c.baseSide;
+    setup.kind = c.baseKind;
+    setup.garrison = c.garrison;
+    setup.fortification = c.fortification;
+    baseManager& base = addBase(setup);
     baseManager& source = addBase({});
     const std::string nameBefore = base.gameObject().name();
     troopMover& convoy = addConvoy(c.convoySide, c.convoyKind, c.power, source, base);
@@ -107,12 +107,12 @@ TEST_F(ConvoyTest, ArrivalReinforcesItsOwnSideAndAttacksEveryOther) {
 }
 
 TEST_F(ConvoyTest, CaptureChangesTheLookToTheNewSideAndShowsTheCaptureEffect) {
-  BaseSpec spec;
-  spec.side = Side::neutral;
-  spec.kind = Kind::aerial;
-  spec.fortification = 2;
-  spec.garrison = 1;
-  baseManager& base = addBase(spec);
+  BaseSetup setup;
+  setup.side = Side::neutral;
+  setup.kind = Kind::aerial;
+  setup.fortification = 2;
+  setup.garrison = 1;
+  baseManager& base = addBase(setup);
   baseManager& source = addBase({});
   EXPECT_EQ(materialName(base), "neutral 3");
   troopMover& convoy = addConvoy(TroopSide::enemy, TroopKind::aerial, 5, source, base);
@@ -122,10 +122,10 @@ TEST_F(ConvoyTest, CaptureChangesTheLookToTheNewSideAndShowsTheCaptureEffect) {
 }
 
 TEST_F(ConvoyTest, FailedPlayerAttackStartsAGlanceAtTheDefenders) {
-  BaseSpec spec;
-  spec.side = Side::enemy;
-  spec.garrison = 8;
-  baseManager& base = addBase(spec);
+  BaseSetup setup;
+  setup.side = Side::enemy;
+  setup.garrison = 8;
+  baseManager& base = addBase(setup);
   baseManager& source = addBase({});
   addConvoy(TroopSide::player, TroopKind::ground, 3, source, base).unloadAndDestroy(&base.gameObject());
   EXPECT_TRUE(base.showPopulationAfterAttack);
@@ -136,9 +136,9 @@ TEST_F(ConvoyTest, OpenRetreatWindowHalvesTheAttackAndFloatsTheKillCount) {
   baseManager& base = addBase({});
   base.baseCurrentPopulation = 0;
   base.goodRetreatBonus = true;
-  BaseSpec spec;
-  spec.side = Side::enemy;
-  baseManager& source = addBase(spec);
+  BaseSetup setup;
+  setup.side = Side::enemy;
+  baseManager& source = addBase(setup);
   addConvoy(TroopSide::enemy, TroopKind::ground, 9, source, base).unloadAndDestroy(&base.gameObject());
   EXPECT_EQ(gameManager::successfullRetreat, 1);
   engine::GameObject* text = world.find("RetreatText");
@@ -153,9 +153,9 @@ TEST_F(ConvoyTest, RetreatHalvingComesBeforeTheComparisonSoAnAttackOnAnEmptiedBa
   baseManager& base = addBase({});
   base.baseCurrentPopulation = 3;
   base.goodRetreatBonus = true;
-  BaseSpec spec;
-  spec.side = Side::enemy;
-  baseManager& source = addBase(spec);
+  BaseSetup setup;
+  setup.side = Side::enemy;
+  baseManager& source = addBase(setup);
   addConvoy(TroopSide::enemy, TroopKind::ground, 5, source, base).unloadAndDestroy(&base.gameObject());
   EXPECT_EQ(base.baseAlliance, Side::captured);
   EXPECT_EQ(base.baseCurrentPopulation, 1);
@@ -168,10 +168,10 @@ TEST_F(ConvoyTest, AttackOnTheLastTappedBaseClearsTheSelection) {
   engine::GameObject& touch = world.createObject("TouchManager");
   touch.setTag("GlobalTouchManager");
   touch.addComponent<game::globalTouchManager>();
-  BaseSpec spec;
-  spec.side = Side::enemy;
-  spec.position = {0, 0, 8};
-  baseManager& source = addBase(spec);
+  BaseSetup setup;
+  setup.side = Side::enemy;
+  setup.position = {0, 0, 8};
+  baseManager& source = addBase(setup);
   troopMover& convoy = addConvoy(TroopSide::enemy, TroopKind::ground, 6, source, base);
   seconds(0.1);  // activation finds the touch manager
   base.isHalfSelected = true;
@@ -187,12 +187,12 @@ TEST_F(ConvoyTest, AttackOnTheLastTappedBaseClearsTheSelection) {
 
 TEST_F(ConvoyTest, GroundConvoyDrivesItsRouteAndArrivesAtTheLastWaypoint) {
   baseManager& source = addBase({});
-  BaseSpec spec;
-  spec.side = Side::neutral;
-  spec.node = 2;
-  spec.garrison = 1;
-  spec.position = {4, 0, 3};
-  baseManager& target = addBase(spec);
+  BaseSetup setup;
+  setup.side = Side::neutral;
+  setup.node = 2;
+  setup.garrison = 1;
+  setup.position = {4, 0, 3};
+  baseManager& target = addBase(setup);
   engine::GameObject& route = addRoute(source, target, {{2, 0, 0}, {4, 0, 0}, {4, 0, 2.5f}});
   troopMover& convoy = addConvoy(TroopSide::player, TroopKind::ground, 5, source, target, &route.transform());
   engine::Handle<engine::GameObject> alive(&convoy.gameObject());
@@ -214,12 +214,12 @@ TEST_F(ConvoyTest, GroundConvoyDrivesItsRouteAndArrivesAtTheLastWaypoint) {
 TEST_F(ConvoyTest, AerialConvoyAndGroundConvoyWithoutRouteFlyStraightToTheTarget) {
   for (TroopKind kind : {TroopKind::aerial, TroopKind::ground}) {
     baseManager& source = addBase({});
-    BaseSpec spec;
-    spec.side = Side::neutral;
-    spec.node = 2;
-    spec.garrison = 1;
-    spec.position = {3, 0, 4};
-    baseManager& target = addBase(spec);
+    BaseSetup setup;
+    setup.side = Side::neutral;
+    setup.node = 2;
+    setup.garrison = 1;
+    setup.position = {3, 0, 4};
+    baseManager& target = addBase(setup);
     troopMover& convoy = addConvoy(TroopSide::player, kind, 5, source, target);
     engine::Handle<engine::GameObject> alive(&convoy.gameObject());
     const float height = kind == TroopKind::aerial ? 0.25f : 0.21f;
@@ -239,11 +239,11 @@ TEST_F(ConvoyTest, AerialConvoyAndGroundConvoyWithoutRouteFlyStraightToTheTarget
 
 TEST_F(ConvoyTest, RouteWithoutWaypointsStopsTheConvoyForGoodAndItStillCounts) {
   baseManager& source = addBase({});
-  BaseSpec spec;
-  spec.side = Side::enemy;
-  spec.node = 2;
-  spec.position = {3, 0, 0};
-  baseManager& target = addBase(spec);
+  BaseSetup setup;
+  setup.side = Side::enemy;
+  setup.node = 2;
+  setup.position = {3, 0, 0};
+  baseManager& target = addBase(setup);
   engine::GameObject& route = addRoute(source, target, {});
   troopMover& convoy = addConvoy(TroopSide::player, TroopKind::ground, 5, source, target, &route.transform());
   engine::log::Capture log;
@@ -256,10 +256,10 @@ TEST_F(ConvoyTest, RouteWithoutWaypointsStopsTheConvoyForGoodAndItStillCounts) {
 
 TEST_F(ConvoyTest, ConvoyWithNoTroopsIsRemovedWithoutArriving) {
   baseManager& source = addBase({});
-  BaseSpec spec;
-  spec.side = Side::neutral;
-  spec.node = 2;
-  baseManager& target = addBase(spec);
+  BaseSetup setup;
+  setup.side = Side::neutral;
+  setup.node = 2;
+  baseManager& target = addBase(setup);
   troopMover& convoy = addConvoy(TroopSide::player, TroopKind::aerial, 0, source, target);
   engine::Handle<engine::GameObject> alive(&convoy.gameObject());
   frames(1);
@@ -288,11 +288,11 @@ TEST_F(ConvoyTest, HeadingPicksTheSpriteCellInTenDegreeSteps) {
 
 TEST_F(ConvoyTest, MovingConvoyShowsTheCellOfItsHeading) {
   baseManager& source = addBase({});
-  BaseSpec spec;
-  spec.side = Side::neutral;
-  spec.node = 2;
-  spec.position = {5.977f, 0, -0.523f};  // a heading of 95 degrees, clockwise from +z
-  baseManager& target = addBase(spec);
+  BaseSetup setup;
+  setup.side = Side::neutral;
+  setup.node = 2;
+  setup.position = {5.977f, 0, -0.523f};  // a heading of 95 degrees, clockwise from +z
+  baseManager& target = addBase(setup);
   troopMover& convoy = addConvoy(TroopSide::enemy, TroopKind::aerial, 5, source, target);
   seconds(1.0);
   EXPECT_EQ(convoy.index, 10);
@@ -305,11 +305,11 @@ TEST_F(ConvoyTest, MovingConvoyShowsTheCellOfItsHeading) {
 
 TEST_F(ConvoyTest, BodyLookFollowsKindAndSide) {
   baseManager& source = addBase({});
-  BaseSpec spec;
-  spec.side = Side::neutral;
-  spec.node = 2;
-  spec.position = {0, 0, 9};
-  baseManager& target = addBase(spec);
+  BaseSetup setup;
+  setup.side = Side::neutral;
+  setup.node = 2;
+  setup.position = {0, 0, 9};
+  baseManager& target = addBase(setup);
   struct Case {
     TroopSide side;
     TroopKind kind;
@@ -337,11 +337,11 @@ TEST_F(ConvoyTest, BodyLookFollowsKindAndSide) {
 
 TEST_F(ConvoyTest, StartDelayHoldsTheConvoyBack) {
   baseManager& source = addBase({});
-  BaseSpec spec;
-  spec.side = Side::neutral;
-  spec.node = 2;
-  spec.position = {0, 0, 9};
-  baseManager& target = addBase(spec);
+  BaseSetup setup;
+  setup.side = Side::neutral;
+  setup.node = 2;
+  setup.position = {0, 0, 9};
+  baseManager& target = addBase(setup);
   troopMover& convoy = addConvoy(TroopSide::player, TroopKind::aerial, 5, source, target);
   convoy.startDelay = 1.0f;
   seconds(0.9);

@@ -13,11 +13,11 @@ class GraphTest : public CampaignWorld {
 };
 
 TEST_F(GraphTest, LookupByNodeNumberReturnsTheLaterOfDuplicatesAndNoneForAGap) {
-  BaseSpec a;
+  BaseSetup a;
   a.node = 4;
   baseManager& first = addBase(a);
   baseManager& second = addBase(a);
-  BaseSpec b;
+  BaseSetup b;
   b.node = 5;
   baseManager& other = addBase(b);
   takeGraph();
@@ -29,19 +29,19 @@ TEST_F(GraphTest, LookupByNodeNumberReturnsTheLaterOfDuplicatesAndNoneForAGap) {
 }
 
 TEST_F(GraphTest, HighlightMarksEveryReachableBaseAndSkipsMissingNodes) {
-  BaseSpec s;
+  BaseSetup s;
   s.node = 1;
   s.reach = {2, 9, 3};
   baseManager& source = addBase(s);
-  BaseSpec n2;
+  BaseSetup n2;
   n2.node = 2;
   n2.side = Side::enemy;
   baseManager& two = addBase(n2);
-  BaseSpec n3;
+  BaseSetup n3;
   n3.node = 3;
   n3.side = Side::neutral;
   baseManager& three = addBase(n3);
-  BaseSpec n4;
+  BaseSetup n4;
   n4.node = 4;
   baseManager& four = addBase(n4);
   takeGraph();
@@ -53,11 +53,11 @@ TEST_F(GraphTest, HighlightMarksEveryReachableBaseAndSkipsMissingNodes) {
 }
 
 TEST_F(GraphTest, ReachTestLooksOnlyAtTheReachListNotAtRoutes) {
-  BaseSpec s;
+  BaseSetup s;
   s.node = 1;
   s.reach = {2};
   baseManager& source = addBase(s);
-  BaseSpec t;
+  BaseSetup t;
   t.node = 2;
   baseManager& reachable = addBase(t);
   t.node = 3;
@@ -70,10 +70,10 @@ TEST_F(GraphTest, ReachTestLooksOnlyAtTheReachListNotAtRoutes) {
 }
 
 TEST_F(GraphTest, RouteLookupTakesTheLastMatchingRouteOfTheSender) {
-  BaseSpec s;
+  BaseSetup s;
   s.node = 1;
   baseManager& source = addBase(s);
-  BaseSpec t;
+  BaseSetup t;
   t.node = 2;
   baseManager& target = addBase(t);
   t.node = 3;

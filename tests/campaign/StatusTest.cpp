@@ -53,10 +53,10 @@ TEST_F(StatusTest, DecisionFollowsWhichSidesStillHaveABaseOrAConvoy) {
     resetCampaignState();
     int node = 1;
     for (Side side : c.bases) {
-      BaseSpec spec;
-      spec.side = side;
-      spec.node = node++;
-      addBase(spec);
+      BaseSetup setup;
+      setup.side = side;
+      setup.node = node++;
+      addBase(setup);
     }
     for (TroopSide side : c.convoys) addMovingConvoy(side);
     addStatus();
@@ -69,11 +69,11 @@ TEST_F(StatusTest, DecisionFollowsWhichSidesStillHaveABaseOrAConvoy) {
 }
 
 TEST_F(StatusTest, LevelIsNotLostWhileThePlayersLastConvoyIsUnderWay) {
-  BaseSpec enemy;
+  BaseSetup enemy;
   enemy.side = Side::enemy;
   enemy.garrison = 1;
   game::baseManager& target = addBase(enemy);
-  BaseSpec start;
+  BaseSetup start;
   start.side = Side::neutral;
   start.node = 2;
   start.position = {0, 0, -3};
@@ -93,7 +93,7 @@ TEST_F(StatusTest, LevelIsNotLostWhileThePlayersLastConvoyIsUnderWay) {
 
 TEST_F(StatusTest, ChecksRunOncePerPeriodAndRetiredSidesStayRetired) {
   addBase({});
-  BaseSpec outlander;
+  BaseSetup outlander;
   outlander.side = Side::outlander;
   outlander.node = 2;
   game::baseManager& theirs = addBase(outlander);
@@ -144,7 +144,7 @@ TEST_F(StatusTest, ClockShowsWholeMinutesAndSecondsRoundedUp) {
 
 TEST_F(StatusTest, ClockRunsFromTheLevelStartAndFollowsTheFinishTimeOnceDecided) {
   addBase({});
-  BaseSpec enemy;
+  BaseSetup enemy;
   enemy.side = Side::enemy;
   enemy.node = 2;
   addBase(enemy);

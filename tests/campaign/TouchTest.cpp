@@ -34,8 +34,8 @@ class TouchTest : public CampaignWorld {
     ring->transform().setLocalScale({1, 0.5f, 1});
   }
 
-  baseManager& addTappableBase(BaseSpec spec) {
-    baseManager& base = addBase(spec);
+  baseManager& addTappableBase(BaseSetup setup) {
+    baseManager& base = addBase(setup);
     base.gameObject().addComponent<engine::BoxCollider>().size = {1, 100, 1};
     return base;
   }
@@ -88,17 +88,17 @@ class TouchTest : public CampaignWorld {
   engine::GameObject* ring = nullptr;
 };
 
-BaseSpec at(Side side, int node, glm::vec3 position, int garrison = 9, std::vector<int> reach = {},
+BaseSetup at(Side side, int node, glm::vec3 position, int garrison = 9, std::vector<int> reach = {},
             Kind kind = Kind::ground) {
-  BaseSpec spec;
-  spec.side = side;
-  spec.node = node;
-  spec.position = position;
-  spec.garrison = garrison;
-  spec.capacity = garrison;  // no growth: the counts stay as set
-  spec.reach = std::move(reach);
-  spec.kind = kind;
-  return spec;
+  BaseSetup setup;
+  setup.side = side;
+  setup.node = node;
+  setup.position = position;
+  setup.garrison = garrison;
+  setup.capacity = garrison;  // no growth: the counts stay as set
+  setup.reach = std::move(reach);
+  setup.kind = kind;
+  return setup;
 }
 
 TEST_F(TouchTest, TapOnANeutralBaseWithNothingSelectedDoesNothing) {
