@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/StateHash.h"
 #include "engine/core/Template.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/Input.h"
@@ -26,6 +27,8 @@ World::World() : World(WorldConfig{}) {}
 World::World(WorldConfig config)
     : input_(std::make_unique<Input>()),
       random_(std::make_unique<Random>(config.seed)),
+      // A different sequence from the same seed, so that looks never take a draw from the rules.
+      cosmeticRandom_(std::make_unique<Random>(config.seed ^ 0x5bd1e995u)),
       prefs_(config.prefs ? config.prefs : std::shared_ptr<Prefs>(Prefs::inMemory())),
       assets_(std::make_unique<Assets>(config.assetsDir.empty() ? Assets::defaultRoot()
                                                                 : std::filesystem::path(config.assetsDir))),
@@ -42,6 +45,24 @@ World::~World() {
   for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) owned_.erase(*it);
   owned_.clear();
   systems_.clear();
+  states_.clear();
+}
+
+// ---- state hash ----
+
+void World::addStateHashSource(Component& owner, std::function<void(StateHasher&)> fn) {
+  const std::uint64_t order = owner.inWorld() ? owner.gameObject().creationIndex() : 0;
+  HashSource source{Handle<Component>(&owner), order, std::move(fn)};
+  auto at = std::upper_bound(hashSources_.begin(), hashSources_.end(), source,
+                             [](const HashSource& a, const HashSource& b) { return a.order < b.order; });
+  hashSources_.insert(at, std::move(source));
+}
+
+std::uint64_t World::stateHash() const {
+  StateHasher hasher;
+  for (const auto& s : hashSources_)
+    if (s.owner) s.fn(hasher);
+  return hasher.value();
 }
 
 // ---- objects ----

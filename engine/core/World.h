@@ -19,6 +19,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/WorldState.h"
 
 namespace engine {
 
@@ -27,6 +28,7 @@ class Input;
 class Prefs;
 class Random;
 class SceneManager;
+class StateHasher;
 class Template;
 class TypeRegistry;
 class World;
@@ -66,12 +68,31 @@ class World {
   Time& time() { return time_; }
   const Time& time() const { return time_; }
   Input& input() { return *input_; }
+  /// The rules' generator: every draw that can change what happens in the game comes from here.
   Random& random() { return *random_; }
+  /// The cosmetic generator: what only looks or sounds (clouds, effects, sound and music picks).
+  Random& cosmeticRandom() { return *cosmeticRandom_; }
   Prefs& prefs() { return *prefs_; }
   const std::shared_ptr<Prefs>& sharedPrefs() const { return prefs_; }
   SceneManager& scenes() { return *scenes_; }
   Assets& assets() { return *assets_; }
   TypeRegistry& types() { return *types_; }
+
+  /// The per-world state of type T (a WorldState), made on first use; it lives as long as the world.
+  template <class T>
+  T& state() {
+    const std::size_t slot = worldStateSlot<T>();
+    if (slot >= states_.size()) states_.resize(slot + 1);
+    if (!states_[slot]) states_[slot] = std::make_unique<T>();
+    return static_cast<T&>(*states_[slot]);
+  }
+
+  // The state hash.
+  /// Adds `fn` to the state hash while `owner` lives. Sources are hashed in their owners' creation order
+  /// (an owner's sources in the order they were added).
+  void addStateHashSource(Component& owner, std::function<void(StateHasher&)> fn);
+  /// The rule state that live sources register, folded into 64 bits.
+  std::uint64_t stateHash() const;
 
   // Objects.
   /// A new active object at the root (or under `parent`); live at once.
@@ -183,6 +204,7 @@ class World {
   Time time_;
   std::unique_ptr<Input> input_;
   std::unique_ptr<Random> random_;
+  std::unique_ptr<Random> cosmeticRandom_;
   std::shared_ptr<Prefs> prefs_;
   std::unique_ptr<Assets> assets_;
   TypeRegistry* types_;
@@ -204,6 +226,13 @@ class World {
   std::vector<std::function<void()>> endOfFrame_;
   std::uint64_t nextCreationIndex_ = 1;
   std::uint64_t framesRun_ = 0;
+  struct HashSource {
+    Handle<Component> owner;
+    std::uint64_t order = 0;
+    std::function<void(StateHasher&)> fn;
+  };
+  std::vector<HashSource> hashSources_;
+  std::vector<std::unique_ptr<WorldState>> states_;
   std::vector<std::unique_ptr<System>> systems_;
   std::unordered_map<std::type_index, System*> systemIndex_;
 };
