@@ -1,4 +1,5 @@
 // garrison: picks the window or the headless front end and runs the game.
+#include <cmath>
 #include <iostream>
 #include <map>
 #include <string>
@@ -7,9 +8,26 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/platform/WindowFrontEnd.h"
 #include "engine/render/QualitySettings.h"
 #include "game/Registration.h"
+
+namespace {
+// CLI11's ranges let NaN through (every comparison with it is false), so number options also say "finite".
+const CLI::Validator kFinite(
+    [](std::string& text) {
+      try {
+        std::size_t used = 0;
+        const double value = std::stod(text, &used);
+        if (std::isfinite(value)) return std::string();
+      } catch (const std::exception&) {
+        return std::string();  // not a number at all: the option's own parsing says so
+      }
+      return "must be a finite number, not " + text;
+    },
+    "FINITE");
+}  // namespace
 
 int main(int argc, char** argv) {
   engine::RunOptions options;
@@ -23,19 +41,18 @@ int main(int argc, char** argv) {
   app.add_option("--frames", options.frames, "Run this many frames, then exit (headless default: 600)")
       ->check(CLI::NonNegativeNumber);
   app.add_option("--dt", options.dt, "Frame time in seconds of a headless run (default 1/60)")
-      ->check(CLI::Range(0.0001, 1.0));
+      ->check(kFinite & CLI::Range(0.0001, 1.0));
   app.add_option("--seed", options.seed, "Seed of the shared random generator (default 1)");
   app.add_option("--data-dir", options.dataDir, "Folder of the saved settings (default: the user's data folder)");
   app.add_option("--assets", options.assetsDir, "Folder of level data and assets (default: the game's own)");
   app.add_flag("--keep-log", options.keepLog, "Keep log output on for the whole run");
-  app.add_option("--input-script", options.inputScript, "JSON timeline of taps, keys and drags to play")
-      ->check(CLI::ExistingFile);
+  app.add_option("--input-script", options.inputScript, "JSON timeline of taps, keys and drags to play");
   app.add_option("--screenshot", options.screenshot, "Save the last frame as PNG (window only)");
   app.add_option("--width", options.width, "Screen width in pixels (default 1280)")->check(CLI::Range(16, 16384));
   app.add_option("--height", options.height, "Screen height in pixels (default 720)")->check(CLI::Range(16, 16384));
   app.add_flag("--autoplay", options.autoplay, "Let the autoplayer play the player's side, by taps");
   app.add_option("--max-game-seconds", options.maxGameSeconds, "Headless: end the run after this much game time")
-      ->check(CLI::NonNegativeNumber);
+      ->check(kFinite & CLI::NonNegativeNumber);
   app.add_flag("--until-decided", options.untilDecided, "Headless: end the run one second after the level is decided");
   app.add_flag("--dev", options.dev, "Developer shortcuts (such as the result board's W key)");
   app.add_option("--host-platform", options.hostPlatform, "Desktop host: phone maker to report (MI, VIVO, OPPO)")
@@ -56,6 +73,16 @@ int main(int argc, char** argv) {
   engine::Application::addStopCondition([](engine::World& world) {
     return engine::QualitySettings::of(world).quitRequested();
   });
+
+  // A bad input script is the caller's mistake, told in one line before anything starts.
+  if (!options.inputScript.empty()) {
+    try {
+      (void)engine::ScriptedInput::loadFile(options.inputScript);
+    } catch (const std::exception& e) {
+      std::cerr << "error: " << e.what() << "\n";
+      return 2;
+    }
+  }
 
   engine::WindowOptions window;
   if (benchFrames > 0 && options.headless) {
@@ -80,8 +107,8 @@ int main(int argc, char** argv) {
       options.headless = true;
     }
   }
-  if (!frontEnd) frontEnd = engine::makeHeadlessFrontEnd(options);
   try {
+    if (!frontEnd) frontEnd = engine::makeHeadlessFrontEnd(options);
     const int code = engine::Application::run(options, std::move(frontEnd));
     if (window.timings) std::cout << window.timings->summary() << std::endl;
     return code;

@@ -4,6 +4,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonText.h"
 
 namespace engine {
 
@@ -15,11 +16,7 @@ void BindContext::fail(const std::string& problem) const {
   throw LevelDataError(where + ": " + problem);
 }
 
-std::string describeJson(const nlohmann::json& value) {
-  std::string text = value.dump();
-  if (text.size() > 60) text = text.substr(0, 57) + "...";
-  return text;
-}
+std::string describeJson(const nlohmann::json& value) { return describeJsonValue(value, 60); }
 
 GameObject* resolveObjectOrFail(const nlohmann::json& value, const BindContext& ctx) {
   if (!value.is_string()) ctx.fail("expected the path of an object in this file, found " + describeJson(value));

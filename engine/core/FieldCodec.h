@@ -98,6 +98,8 @@ struct FieldCodec<F, std::enable_if_t<std::is_floating_point_v<F>>> : DefaultCop
     if (!v.is_number()) ctx.fail("expected a number, found " + describeJson(v));
     double d = v.get<double>();
     if (!std::isfinite(d)) ctx.fail("number is not finite");
+    if (std::fabs(d) > static_cast<double>(std::numeric_limits<F>::max()))
+      ctx.fail("number " + describeJson(v) + " is too large for this field");
     out = static_cast<F>(d);
   }
 };
@@ -149,6 +151,8 @@ void readFloats(float* out, const nlohmann::json& v, const BindContext& ctx, int
   for (std::size_t i = 0; i < v.size(); ++i) {
     if (!v[i].is_number() || !std::isfinite(v[i].get<double>()))
       ctx.fail("element " + std::to_string(i) + " is not a finite number");
+    if (std::fabs(v[i].get<double>()) > static_cast<double>(std::numeric_limits<float>::max()))
+      ctx.fail("element " + std::to_string(i) + " (" + describeJson(v[i]) + ") is too large for this field");
     out[i] = v[i].get<float>();
   }
 }

@@ -7,6 +7,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Clone.h"
 #include "engine/core/EngineTypes.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace engine {
@@ -191,9 +192,9 @@ class FileBuild {
 json parseFile(Assets& assets, const std::string& path) {
   const std::string text = assets.readText(path);
   try {
-    return json::parse(text);
-  } catch (const json::parse_error& e) {
-    throw LevelDataError(path + ": not valid JSON: " + e.what());
+    return parseJsonText(text, path);
+  } catch (const std::runtime_error& e) {
+    throw LevelDataError(e.what());
   }
 }
 

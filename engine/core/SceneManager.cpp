@@ -1,9 +1,12 @@
 #include "engine/core/SceneManager.h"
 
+#include <filesystem>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Assets.h"
 #include "engine/core/FieldCodec.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/LevelLoader.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
@@ -26,15 +29,23 @@ SceneManager::~SceneManager() = default;
 
 void SceneManager::loadBuildList() {
   buildList_.clear();
-  if (!world_.assets().exists(kBuildList)) return;
+  // Without its build list a folder holds no game: say so, rather than run or check nothing.
+  std::error_code ec;
+  const auto& root = world_.assets().root();
+  if (!std::filesystem::is_directory(root, ec))
+    throw LevelDataError("the assets folder " + root.string() + " does not exist or is not a folder");
+  if (!world_.assets().exists(kBuildList))
+    throw LevelDataError(std::string(kBuildList) + ": the build list is missing (looked in " + root.string() + ")");
   nlohmann::json doc;
   try {
-    doc = nlohmann::json::parse(world_.assets().readText(kBuildList));
-  } catch (const nlohmann::json::parse_error& e) {
-    throw LevelDataError(std::string(kBuildList) + ": not valid JSON: " + e.what());
+    doc = parseJsonText(world_.assets().readText(kBuildList), kBuildList);
+  } catch (const std::runtime_error& e) {
+    throw LevelDataError(e.what());
   }
   if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array())
     throw LevelDataError(std::string(kBuildList) + ": needs a \"scenes\" array of scene names");
+  for (auto it = doc.begin(); it != doc.end(); ++it)
+    if (it.key() != "scenes") throw LevelDataError(std::string(kBuildList) + ": unknown key \"" + it.key() + "\"");
   for (std::size_t i = 0; i < doc["scenes"].size(); ++i) {
     const auto& entry = doc["scenes"][i];
     if (!entry.is_string() || entry.get<std::string>().empty())

@@ -4,6 +4,22 @@
 
 namespace engine {
 
+namespace {
+std::string shortNumber(double d) {
+  std::string text = nlohmann::json(d).dump();
+  if (text.size() > 2 && text.ends_with(".0")) text.resize(text.size() - 2);
+  return text;
+}
+}  // namespace
+
+void checkFieldRange(const nlohmann::json& value, const FieldRange& range, const BindContext& ctx) {
+  if (!value.is_number()) return;
+  const double d = value.get<double>();
+  if (!(d >= range.min && d <= range.max))
+    ctx.fail(describeJson(value) + " is outside the allowed range " + shortNumber(range.min) + " to " +
+             shortNumber(range.max));
+}
+
 void setTypeName(Component& component, std::string name) { component.typeName_ = std::move(name); }
 
 const FieldInfo* TypeInfo::field(std::string_view fieldName) const {

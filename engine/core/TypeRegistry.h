@@ -45,6 +45,16 @@ struct TypeInfo {
   std::unique_ptr<Component> clone(const Component& source, const RemapContext& remap) const;
 };
 
+/// The values a number field accepts, stated where the field is declared: counts and sizes that the game
+/// allocates or loops over get an upper bound, so a slip of the keyboard cannot ask for billions.
+struct FieldRange {
+  double min;
+  double max;
+};
+
+/// Fails the bind when `value` is a number outside `range`; other values are left to the field's codec.
+void checkFieldRange(const nlohmann::json& value, const FieldRange& range, const BindContext& ctx);
+
 template <class T>
 class TypeBuilder {
  public:
@@ -63,6 +73,19 @@ class TypeBuilder {
       FieldCodec<F>::copy(static_cast<const T&>(from).*member, static_cast<T&>(to).*member, remap);
     };
     info_.fields.push_back(std::move(f));
+    return *this;
+  }
+
+  /// A number field that accepts only values within `range`.
+  template <class F, class Owner>
+    requires std::is_base_of_v<Owner, T> && std::is_arithmetic_v<F>
+  TypeBuilder& field(std::string name, F Owner::*member, FieldRange range) {
+    field(std::move(name), member);
+    auto plainRead = std::move(info_.fields.back().read);
+    info_.fields.back().read = [plainRead, range](Component& c, const nlohmann::json& value, const BindContext& ctx) {
+      checkFieldRange(value, range, ctx);
+      plainRead(c, value, ctx);
+    };
     return *this;
   }
 

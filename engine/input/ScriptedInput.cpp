@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/core/JsonText.h"
 
 namespace engine {
 
@@ -29,11 +32,7 @@ void checkKeyName(const std::string& name) {
   }
 }
 
-std::string shown(const json& value) {
-  std::string text = value.dump();
-  if (text.size() > 40) text = text.substr(0, 37) + "...";
-  return text;
-}
+std::string shown(const json& value) { return describeJsonValue(value, 40); }
 
 [[noreturn]] void failEntry(std::size_t index, const std::string& what) {
   throw std::runtime_error("input script entry " + std::to_string(index) + ": " + what);
@@ -217,6 +216,7 @@ void ScriptedInput::step(Input& input, Gesture& gesture, double nowSeconds) {
     input.key(event.keyName, false);
   } else if (event.pointer == Pointer::Touch) {
     input.touchUp(gesture.fingerId, event.to);
+    releaseFingerId(gesture.fingerId);
   } else {
     input.mouseMove(event.to);
     input.mouseButton(kPrimaryButton, false);
@@ -224,14 +224,18 @@ void ScriptedInput::step(Input& input, Gesture& gesture, double nowSeconds) {
   gesture.stage = Stage::Done;
 }
 
-int ScriptedInput::freeFingerId() const {
-  int id = 0;
-  while (std::any_of(active_.begin(), active_.end(), [&](const Gesture& g) {
-    return g.event.kind != Kind::Key && g.event.pointer == Pointer::Touch && g.fingerId == id;
-  })) {
-    ++id;
-  }
+int ScriptedInput::freeFingerId() {
+  // The lowest id no finger down holds, as a touch screen numbers its fingers.
+  if (releasedFingers_.empty()) return nextFingerId_++;
+  std::pop_heap(releasedFingers_.begin(), releasedFingers_.end(), std::greater<>());
+  const int id = releasedFingers_.back();
+  releasedFingers_.pop_back();
   return id;
+}
+
+void ScriptedInput::releaseFingerId(int id) {
+  releasedFingers_.push_back(id);
+  std::push_heap(releasedFingers_.begin(), releasedFingers_.end(), std::greater<>());
 }
 
 ScriptedInput ScriptedInput::fromJson(const json& script) {
@@ -244,14 +248,14 @@ ScriptedInput ScriptedInput::fromJson(const json& script) {
 }
 
 ScriptedInput ScriptedInput::loadFile(const std::filesystem::path& path) {
-  std::ifstream file(path);
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) throw std::runtime_error(path.string() + ": the input script is a folder");
+  std::ifstream file(path, std::ios::binary);
   if (!file) throw std::runtime_error(path.string() + ": cannot open the input script");
-  json script;
-  try {
-    script = json::parse(file);
-  } catch (const json::parse_error& bad) {
-    throw std::runtime_error(path.string() + ": the input script is not valid JSON: " + bad.what());
-  }
+  std::ostringstream text;
+  text << file.rdbuf();
+  if (!file && !file.eof()) throw std::runtime_error(path.string() + ": cannot read the input script");
+  const json script = parseJsonText(text.str(), path.string() + ": the input script");
   try {
     return fromJson(script);
   } catch (const std::runtime_error& bad) {

@@ -6,6 +6,7 @@
 //    {"at": 4, "drag": [[100, 100], [400, 300]], "duration": 0.5, "pointer": "touch"}]
 // where "pointer" is optional ("touch" by default).
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -66,10 +67,15 @@ class ScriptedInput {
   ScriptedInput& schedule(Event event);
   void start(Input& input, const Event& event);
   void step(Input& input, Gesture& gesture, double nowSeconds);
-  int freeFingerId() const;
+  int freeFingerId();
+  void releaseFingerId(int id);
 
   std::vector<Event> pending_;  // sorted by time, ties in scheduling order
   std::vector<Gesture> active_;
+  // Finger ids: every id below nextFingerId_ is either held by an active touch or in releasedFingers_
+  // (a min-heap), so a free id is found in logarithmic time however many fingers are down.
+  std::vector<int> releasedFingers_;
+  int nextFingerId_ = 0;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/EngineTypes.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -33,9 +34,11 @@ namespace {
 std::shared_ptr<const Material> loadMaterial(Assets& assets, const std::string& path) {
   nlohmann::json doc;
   try {
-    doc = nlohmann::json::parse(assets.readText(path));
-  } catch (const nlohmann::json::parse_error& e) {
-    throw LevelDataError(path + ": not valid JSON: " + e.what());
+    doc = parseJsonText(assets.readText(path), path);
+  } catch (const AssetError&) {
+    throw;
+  } catch (const std::runtime_error& e) {
+    throw LevelDataError(e.what());
   }
   BindContext ctx;
   ctx.file = path;
@@ -127,7 +130,7 @@ void registerRenderTypes(TypeRegistry& registry) {
   registry.add<TextMesh>("TextMesh")
       .field("text", &TextMesh::text)
       .field("characterSize", &TextMesh::characterSize)
-      .field("fontSize", &TextMesh::fontSize)
+      .field("fontSize", &TextMesh::fontSize, FieldRange{1, 512})
       .field("color", &TextMesh::color)
       .field("anchor", &TextMesh::anchor)
       .field("alignment", &TextMesh::alignment)
@@ -149,18 +152,18 @@ void registerRenderTypes(TypeRegistry& registry) {
       .field("endSize", &ParticleSystem::endSize)
       .field("startColor", &ParticleSystem::startColor)
       .field("endColor", &ParticleSystem::endColor)
-      .field("rateOverTime", &ParticleSystem::rateOverTime)
-      .field("burstCount", &ParticleSystem::burstCount)
+      .field("rateOverTime", &ParticleSystem::rateOverTime, FieldRange{0, 10000})
+      .field("burstCount", &ParticleSystem::burstCount, FieldRange{0, 10000})
       .field("coneAngle", &ParticleSystem::coneAngle)
       .field("shapeRadius", &ParticleSystem::shapeRadius)
       .field("gravity", &ParticleSystem::gravity)
-      .field("maxParticles", &ParticleSystem::maxParticles)
+      .field("maxParticles", &ParticleSystem::maxParticles, FieldRange{0, 100000})
       .field("worldSpace", &ParticleSystem::worldSpace)
       .field("material", &ParticleSystem::material);
   registry.add<TextureAnimator>("TextureAnimator")
       .field("textureName", &TextureAnimator::textureName)
-      .field("columns", &TextureAnimator::columns)
-      .field("rows", &TextureAnimator::rows)
+      .field("columns", &TextureAnimator::columns, FieldRange{1, 4096})
+      .field("rows", &TextureAnimator::rows, FieldRange{1, 4096})
       .field("framesPerSecond", &TextureAnimator::framesPerSecond)
       .field("scrollSpeed", &TextureAnimator::scrollSpeed);
 }

@@ -84,7 +84,7 @@ void registerUiTypes(TypeRegistry& registry) {
   auto text = registry.add<Text>("Text");
   graphicFields(text)
       .field("text", &Text::text)
-      .field("fontSize", &Text::fontSize)
+      .field("fontSize", &Text::fontSize, FieldRange{1, 512})
       .field("fontStyle", &Text::fontStyle)
       .field("alignment", &Text::alignment)
       .field("wrap", &Text::wrap)

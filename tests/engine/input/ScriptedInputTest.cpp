@@ -108,6 +108,24 @@ TEST_F(ScriptedInputTest, OverlappingTouchesGetTheirOwnFingersAndFreedFingersAre
   EXPECT_EQ(input.getTouch(0).position, glm::vec2(3, 3));
 }
 
+TEST_F(ScriptedInputTest, ThousandsOfSimultaneousTapsGetDistinctFingersThenFreeThemAll) {
+  constexpr int kTaps = 8000;
+  for (int i = 0; i < kTaps; ++i) script.tap(0, {static_cast<float>(i), 0});
+  script.tap(0.5, {1, 1});
+  runFrame();
+  ASSERT_EQ(input.touchCount(), kTaps);
+  std::vector<bool> seen(kTaps, false);
+  for (int i = 0; i < kTaps; ++i) {
+    const int id = input.getTouch(i).fingerId;
+    ASSERT_TRUE(id >= 0 && id < kTaps && !seen[id]) << id;
+    seen[id] = true;
+  }
+  runFrame();
+  runFrame();
+  ASSERT_EQ(input.touchCount(), 1);
+  EXPECT_EQ(input.getTouch(0).fingerId, 0);
+}
+
 TEST_F(ScriptedInputTest, TouchDragMovesEveryFrameAndEndsAtItsTarget) {
   script.drag(0, {0, 0}, {100, 0}, 0.5);
   struct Seen {

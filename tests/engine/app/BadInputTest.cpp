@@ -1,0 +1,94 @@
+// The executable given bad input scripts, bad options and folders that are not a game: one clear
+// message and a failing exit status, never a crash or a pass.
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using testing::HasSubstr;
+
+struct ProcessRun {
+  int exitCode = -1;  // -1: killed by a signal
+  std::string output;
+};
+
+ProcessRun runGarrison(const std::string& args) {
+  const std::string command = std::string(GARRISON_EXECUTABLE) + " " + args + " 2>&1";
+  ProcessRun run;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return run;
+  std::array<char, 4096> buffer{};
+  while (std::fgets(buffer.data(), buffer.size(), pipe)) run.output += buffer.data();
+  const int status = ::pclose(pipe);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+const std::string kHostile = GARRISON_TEST_FIXTURES "/hostile";
+const std::string kDataDir = " --data-dir /tmp/garrison-badinput-" + std::to_string(::getpid());
+
+struct BadScript {
+  const char* file;
+  const char* message;
+};
+
+class BadScriptTest : public testing::TestWithParam<BadScript> {};
+
+TEST_P(BadScriptTest, IsOneClearMessageAndExitStatusTwo) {
+  const std::string path = kHostile + "/scripts/" + GetParam().file;
+  const ProcessRun run = runGarrison("--headless --frames 1 --assets " GARRISON_TEST_FIXTURES "/cli --scene title" +
+                                     kDataDir + " --input-script " + path);
+  EXPECT_EQ(run.exitCode, 2) << run.output;
+  EXPECT_THAT(run.output, HasSubstr("error: " + path + ": " + GetParam().message));
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, BadScriptTest,
+                         testing::Values(BadScript{"empty.json", "the input script: not valid JSON"},
+                                         BadScript{"nan.json", "the input script: not valid JSON"},
+                                         BadScript{"negative_at.json", "input script entry 0: the time must be"},
+                                         BadScript{"unknown_key.json", "input script entry 0: unknown field \"hold\""},
+                                         BadScript{"deep.json", "the input script: nested deeper than 64 levels"},
+                                         BadScript{"missing.json", "cannot open the input script"}),
+                         [](const testing::TestParamInfo<BadScript>& info) {
+                           std::string name = info.param.file;
+                           name = name.substr(0, name.find('.'));
+                           std::erase(name, '_');
+                           return name;
+                         });
+
+TEST(BadOptionTest, NonFiniteNumbersAreRefused) {
+  for (const char* option : {"--dt nan", "--dt inf", "--max-game-seconds nan", "--max-game-seconds inf"}) {
+    const ProcessRun run = runGarrison(std::string("--headless --frames 1") + kDataDir + " " + option);
+    EXPECT_NE(run.exitCode, 0) << option;
+    EXPECT_THAT(run.output, HasSubstr("must be a finite number")) << option;
+  }
+}
+
+TEST(BadAssetsFolderTest, NoGameToCheckOrRunIsAProblem) {
+  ProcessRun run = runGarrison("--check-assets --assets " + kHostile + "/no_build_list");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_THAT(run.output, HasSubstr("problem: scenes/build.json: the build list is missing"));
+
+  run = runGarrison("--check-assets --assets " + kHostile + "/build_list_unknown_key");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_THAT(run.output, HasSubstr("scenes/build.json: unknown key \"secnes\""));
+
+  run = runGarrison("--headless --frames 1 --scene title --assets /nonexistent/garrison" + kDataDir);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_THAT(run.output, HasSubstr("the assets folder /nonexistent/garrison does not exist"));
+  EXPECT_THAT(run.output, testing::Not(HasSubstr("not in the build list")));
+}
+
+TEST(BadAssetsFolderTest, DeeplyNestedSceneIsNamedByTheChecker) {
+  const ProcessRun run = runGarrison("--check-assets --assets " + kHostile);
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  EXPECT_THAT(run.output, HasSubstr("problem: scenes/deep.json: nested deeper than 64 levels"));
+}
+
+}  // namespace
