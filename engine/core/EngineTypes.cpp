@@ -9,6 +9,7 @@ void registerEngineTypes(TypeRegistry& registry) {
   registerPhysicsTypes(registry);
   registerUiTypes(registry);
   registerAnimTypes(registry);
+  registerNavTypes(registry);
 }
 
 }  // namespace engine

@@ -13,5 +13,6 @@ void registerAudioTypes(TypeRegistry& registry);
 void registerPhysicsTypes(TypeRegistry& registry);
 void registerUiTypes(TypeRegistry& registry);
 void registerAnimTypes(TypeRegistry& registry);
+void registerNavTypes(TypeRegistry& registry);
 
 }  // namespace engine

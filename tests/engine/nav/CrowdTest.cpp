@@ -1,0 +1,135 @@
+// The crowd's harder cases: agents meeting head on, destinations it cannot reach, agents created off the
+// mesh, removal in the middle of a frame, and a crowd squeezing through a gap.
+#include <gtest/gtest.h>
+
+#include "NavFixture.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Log.h"
+
+namespace nav_test {
+namespace {
+
+TEST_F(NavFixture, TwoAgentsWalkingIntoEachOtherPassWithoutOverlapping) {
+  ground(30, 10);
+  auto& a = agent("A", {-8, 0, 0});
+  auto& b = agent("B", {8, 0, 0});
+  a.setDestination({8, 0, 0});
+  b.setDestination({-8, 0, 0});
+  float closest = 100.0f;
+  for (int i = 0; i < 60 * 10; ++i) {
+    frames(1);
+    closest = std::min(closest, flat(a.transform().position(), b.transform().position()));
+  }
+  EXPECT_GT(closest, (a.radius + b.radius) * 0.9f);
+  EXPECT_LT(flat(a.transform().position(), {8, 0, 0}), 0.5f);
+  EXPECT_LT(flat(b.transform().position(), {-8, 0, 0}), 0.5f);
+}
+
+TEST_F(NavFixture, AnUnreachableDestinationGivesAPartialPathToItsNearestPoint) {
+  ground(20, 20);
+  // An island the agent cannot reach, and a destination inside a wall's hole.
+  ground(6, 6, {20, 0, 0});
+  wall("Block", {-5, 0, 5}, {4, 2, 4});
+  struct Case {
+    const char* what;
+    glm::vec3 destination;
+    glm::vec3 nearest;
+    float tolerance;
+  };
+  const Case cases[] = {
+      {"on an island", {20, 0, 0}, {9.5f, 0, 0}, 0.6f},
+      {"inside an obstacle", {-5, 0, 5}, {-5, 0, 2.5f}, 0.8f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto& a = agent("Walker", {-4, 0, -4});
+    ASSERT_TRUE(a.setDestination(c.destination));
+    frames(60 * 8);
+    EXPECT_EQ(a.pathStatus(), engine::NavMeshPathStatus::PathPartial);
+    EXPECT_LT(flat(a.transform().position(), c.nearest), c.tolerance);
+    world.destroy(a.gameObject());
+    frames(1);
+  }
+  auto& far = agent("Far", {0, 0, 0});
+  EXPECT_FALSE(far.setDestination({200, 0, 0})) << "no mesh point is near a destination 190 units off";
+  EXPECT_FALSE(far.hasPath());
+}
+
+TEST_F(NavFixture, AnAgentCreatedOffTheMeshIsPlacedOnItOrLoggedAndLeftStanding) {
+  ground(20, 20);
+  engine::log::Capture log;
+  auto& near = agent("Near", {10.8f, 1.0f, 0});
+  auto& lost = agent("Lost", {40, 0, 0});
+  EXPECT_TRUE(near.isOnNavMesh());
+  EXPECT_LT(near.transform().position().x, 10.0f);
+  EXPECT_NEAR(near.transform().position().y, 0.0f, 0.3f);
+  EXPECT_FALSE(lost.isOnNavMesh());
+  EXPECT_TRUE(log.contains("NavMeshAgent on \"Lost\": no navigation mesh within"));
+  EXPECT_FALSE(lost.setDestination({0, 0, 0}));
+  frames(30);
+  EXPECT_EQ(lost.transform().position(), glm::vec3(40, 0, 0));
+  EXPECT_EQ(lost.pathStatus(), engine::NavMeshPathStatus::PathInvalid);
+  // Moved onto the mesh by game code, it joins.
+  EXPECT_TRUE(lost.warp({5, 0, 5}));
+  EXPECT_TRUE(lost.isOnNavMesh());
+}
+
+// Removes its own object's agent, or switches it off, from the middle of the update pass.
+class Remover : public engine::Behaviour {
+ public:
+  bool switchOff = false;
+  int atFrame = 3;
+  void update() override {
+    if (--atFrame != 0) return;
+    auto* a = gameObject().getComponent<engine::NavMeshAgent>();
+    if (switchOff) a->setEnabled(false);
+    else world().destroy(gameObject());
+  }
+};
+
+TEST_F(NavFixture, AgentsRemovedOrSwitchedOffDuringAFrameLeaveTheCrowd) {
+  ground(20, 20);
+  auto& stays = agent("Stays", {-5, 0, 0});
+  auto& off = agent("Off", {-5, 0, 2});
+  auto& gone = agent("Gone", {-5, 0, -2});
+  for (auto* a : {&stays, &off, &gone}) a->setDestination({5, a->transform().position().y, a->transform().position().z});
+  off.gameObject().addComponent<Remover>().switchOff = true;
+  gone.gameObject().addComponent<Remover>();
+  frames(2);
+  EXPECT_EQ(crowd().agentCount(), 3u);
+  frames(1);
+  EXPECT_EQ(crowd().agentCount(), 1u);
+  const glm::vec3 offAt = off.transform().position();
+  frames(30);
+  EXPECT_EQ(off.transform().position(), offAt);
+  EXPECT_GT(stays.transform().position().x, -4.0f);
+  off.setEnabled(true);
+  EXPECT_EQ(crowd().agentCount(), 2u);
+}
+
+TEST_F(NavFixture, TwoHundredAgentsAllGetThroughAChokePoint) {
+  // Two rooms joined by a gap 2.4 wide in a wall along x = 0.
+  ground(40, 30);
+  wall("North", {0, 0, 8.7f}, {1, 2, 15});
+  wall("South", {0, 0, -8.7f}, {1, 2, 15});
+  std::vector<engine::NavMeshAgent*> agents;
+  for (int i = 0; i < 200; ++i) {
+    auto& a = agent("A" + std::to_string(i), {-18.0f + 1.2f * (i % 14), 0, -12.0f + 1.2f * (i / 14)});
+    a.radius = 0.4f;
+    a.setDestination({14.0f + 0.3f * (i % 10), 0, -8.0f + 1.6f * (i / 20)});
+    agents.push_back(&a);
+  }
+  const int used = framesUntil(
+      [&] {
+        for (auto* a : agents)
+          if (a->transform().position().x < 1.0f) return false;
+        return true;
+      },
+      60 * 90);
+  int behind = 0;
+  for (auto* a : agents) behind += a->transform().position().x < 1.0f;
+  EXPECT_EQ(behind, 0) << "agents still behind the wall after " << used / 60 << " s";
+}
+
+}  // namespace
+}  // namespace nav_test
