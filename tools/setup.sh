@@ -10,6 +10,7 @@ packages=(
   nlohmann-json3-dev libspdlog-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   uuid-dev xvfb xauth
+  clang libclang-rt-14-dev llvm
 )
 
 missing=()

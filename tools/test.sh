@@ -5,3 +5,5 @@ cd "$(dirname "$0")/.."
 bash tools/build.sh
 jobs=$(nproc 2>/dev/null || echo 2)
 ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600
+# A short fuzzing run of every fuzzer (its own clang build); any crash or sanitizer report fails the run.
+bash tools/fuzz.sh "${GARRISON_FUZZ_SECONDS:-6}"

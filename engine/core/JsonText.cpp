@@ -82,7 +82,8 @@ nlohmann::json parseJsonText(std::string_view text, const std::string& what) {
     throw std::runtime_error(what + ": nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
   try {
     return nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {
+    // Syntax errors, and numbers no double holds (1e400), which the parser reports apart.
     throw std::runtime_error(what + ": not valid JSON: " + e.what());
   }
 }

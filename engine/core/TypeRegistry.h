@@ -117,7 +117,7 @@ class TypeRegistry {
   /// Declares that `Derived`'s level data also takes every field of `Base` (registered before).
   template <class Derived, class Base>
   void inherits() {
-    find(typeid(Derived))->base = find(typeid(Base));
+    byType_.at(std::type_index(typeid(Derived)))->base = find(typeid(Base));
   }
 
   const TypeInfo* find(std::string_view name) const;

@@ -53,6 +53,7 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, BadScriptTest,
                                          BadScript{"nan.json", "the input script: not valid JSON"},
                                          BadScript{"negative_at.json", "input script entry 0: the time must be"},
                                          BadScript{"unknown_key.json", "input script entry 0: unknown field \"hold\""},
+                                         BadScript{"number_overflow.json", "the input script: not valid JSON"},
                                          BadScript{"deep.json", "the input script: nested deeper than 64 levels"},
                                          BadScript{"missing.json", "cannot open the input script"}),
                          [](const testing::TestParamInfo<BadScript>& info) {

@@ -37,6 +37,7 @@ TEST_P(HostileSceneTest, IsRefusedWithAMessageNamingFileAndField) {
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, HostileSceneTest,
     testing::Values(HostileScene{"deep.json", "nested deeper than 64 levels"},
+                    HostileScene{"number_overflow.json", "not valid JSON: [json.exception.out_of_range.406] number overflow"},
                     HostileScene{"far_position.json", "field \"position\": element 1 (1e+39) is too large"},
                     HostileScene{"float_overflow.json", "field \"startSpeed\": number 1e+39 is too large"},
                     HostileScene{"rate_overflow.json", "field \"rateOverTime\": 1e+30 is outside the allowed range 0 to 10000"},
