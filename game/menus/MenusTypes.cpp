@@ -178,6 +178,7 @@ void registerRunHooks() {
     for (const char* key : {"userMoney", "userExperience", "rankIndex", "playerLevelForCampaign_1",
                             "playerLevelForCampaign_2"})
       if (store.hasKey(key)) out << "report: " << key << "=" << store.getInt(key) << "\n";
+    if (store.hasKey("VexUnlockedLevel")) out << "report: VexUnlockedLevel=" << store.getString("VexUnlockedLevel") << "\n";
   });
 }
 

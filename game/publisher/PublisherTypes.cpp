@@ -2,9 +2,12 @@
 
 #include <array>
 #include <ostream>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Application.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/host/DesktopHost.h"
@@ -162,6 +165,17 @@ void registerRunHooks() {
   });
 }
 
+// The host answers reward videos and switches by calling methods on the scene object of a fixed name: a
+// bridge under any other name would never hear them.
+std::vector<std::string> checkBridgeName(const std::string& sceneName, engine::World& world) {
+  std::vector<std::string> problems;
+  for (engine::GameObject* object : world.objects())
+    if (object->getComponent<AdEmpty>() && object->name() != kBridgeObjectName)
+      problems.push_back("scene \"" + sceneName + "\": the ad bridge object is named \"" + object->name() +
+                         "\", but the host calls \"" + kBridgeObjectName + "\"");
+  return problems;
+}
+
 }  // namespace
 
 void registerPublisherTypes() {
@@ -169,6 +183,7 @@ void registerPublisherTypes() {
   registerInterfaceCalls();
   registerHostEntryPoints();
   registerRunHooks();
+  engine::SceneManager::addSceneCheck(checkBridgeName);
 }
 
 }  // namespace game

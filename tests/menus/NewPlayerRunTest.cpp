@@ -1,0 +1,105 @@
+// The real program, headless, played as a new player would: taps at the pixels a 1280 × 720 screen shows
+// (origin bottom left), a fresh store, and the report lines at the end.
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace menus_test {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+struct ProgramRun {
+  int exitCode = -1;
+  std::string output;
+  std::map<std::string, std::string> report;
+  bool has(const std::string& line) const { return output.find(line) != std::string::npos; }
+};
+
+class NewPlayerRun : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("garrison-newplayer-" + std::to_string(::getpid()) + "-" +
+            testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  ProgramRun play(const std::string& arguments, const json& script = json::array()) {
+    std::ofstream(dir_ / "script.json") << script.dump();
+    const std::string command = std::string("\"") + GARRISON_EXECUTABLE + "\" --headless --data-dir \"" +
+                                dir_.string() + "\" --input-script \"" + (dir_ / "script.json").string() + "\" " +
+                                arguments + " 2>&1";
+    ProgramRun out;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return out;
+    std::array<char, 4096> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe)) out.output += buffer.data();
+    const int status = ::pclose(pipe);
+    out.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::istringstream lines(out.output);
+    std::string line;
+    while (std::getline(lines, line)) {
+      if (line.rfind("report: ", 0) != 0) continue;
+      const auto eq = line.find('=');
+      if (eq != std::string::npos) out.report[line.substr(8, eq - 8)] = line.substr(eq + 1);
+    }
+    return out;
+  }
+
+  static json tap(double at, float x, float y) { return {{"at", at}, {"tap", {x, y}}}; }
+
+  fs::path dir_;
+};
+
+TEST_F(NewPlayerRun, TheChestsRewardVideoIsAnsweredByTheHostAndPaid) {
+  // "Field battle" on the first screen, "Play" in its menu, then the chest's open button until a quarter of
+  // the bar asks for the video; the desktop host plays it for five seconds and answers.
+  json script = {tap(1.0, 640, 338), tap(2.5, 640, 420)};
+  for (int i = 0; i < 14; ++i) script.push_back(tap(4.0 + 0.1 * i, 640, 164));
+  const ProgramRun run = play("--scene start --host-ads on --frames 900", script);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_TRUE(run.has("report: host_call=-> AdEmpty.SetAdTagToTrue()")) << run.output;
+  EXPECT_TRUE(run.has("report: host_call=ADShowReward(宝箱激励)")) << run.output;
+  EXPECT_TRUE(run.has("report: host_call=-> AdEmpty.ReceiveRewardFromAndroid(Reward)")) << run.output;
+  EXPECT_EQ(run.report.count("VexUnlockedLevel") ? run.report.at("VexUnlockedLevel") : "", "2") << run.output;
+}
+
+TEST_F(NewPlayerRun, CheckAssetsNamesABridgeTheHostCannotReach) {
+  const fs::path assets = dir_ / "assets";
+  fs::create_directories(assets / "scenes");
+  const fs::path shipped = fs::path(GARRISON_TEST_FIXTURES).parent_path().parent_path() / "assets";
+  for (const auto& entry : fs::directory_iterator(shipped)) {
+    const auto name = entry.path().filename();
+    // Templates are listed by walking their folder, so they are copied rather than linked.
+    if (name == "templates") fs::copy(entry.path(), assets / name, fs::copy_options::recursive);
+    else if (name != "scenes") fs::create_directory_symlink(entry.path(), assets / name);
+  }
+  json start = json::parse(std::ifstream(shipped / "scenes" / "start.json"));
+  for (auto& object : start["objects"])
+    if (object.value("name", "") == "AdEmpty") object["name"] = "ad_bridge";
+  std::ofstream(assets / "scenes" / "start.json") << start.dump();
+  std::ofstream(assets / "scenes" / "build.json") << json{{"scenes", {"start"}}}.dump();
+
+  const ProgramRun run = play("--check-assets --assets \"" + assets.string() + "\"");
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  EXPECT_THAT(run.output, testing::HasSubstr("problem: scene \"start\": the ad bridge object is named \"ad_bridge\", "
+                                             "but the host calls \"AdEmpty\""));
+}
+
+}  // namespace
+}  // namespace menus_test
