@@ -4,6 +4,7 @@
 #include "game/campaign/CampaignTypes.h"
 #include "game/campaign/results/ResultsTypes.h"
 #include "game/menus/MenusTypes.h"
+#include "game/network_battle/NetworkBattleTypes.h"
 #include "game/publisher/PublisherTypes.h"
 
 namespace game {
@@ -17,6 +18,7 @@ void registerGameTypes() {
   registerResultsTypes();
   registerMenusTypes();
   registerPublisherTypes();
+  registerNetworkBattleTypes();
 }
 
 }  // namespace game

@@ -10,6 +10,7 @@ void registerEngineTypes(TypeRegistry& registry) {
   registerUiTypes(registry);
   registerAnimTypes(registry);
   registerNavTypes(registry);
+  registerNetTypes(registry);
 }
 
 }  // namespace engine

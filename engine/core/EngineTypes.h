@@ -14,5 +14,6 @@ void registerPhysicsTypes(TypeRegistry& registry);
 void registerUiTypes(TypeRegistry& registry);
 void registerAnimTypes(TypeRegistry& registry);
 void registerNavTypes(TypeRegistry& registry);
+void registerNetTypes(TypeRegistry& registry);
 
 }  // namespace engine

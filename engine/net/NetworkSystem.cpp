@@ -1,0 +1,963 @@
+#include "engine/net/NetworkSystem.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <mutex>
+
+#include <enet/enet.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/net/DatagramGuard.h"
+#include "engine/net/NetBuffer.h"
+#include "engine/net/NetProtocol.h"
+#include "engine/net/NetworkBehaviour.h"
+#include "engine/net/NetworkIdentity.h"
+
+namespace engine {
+
+namespace {
+// A match needs a handful of small messages per frame: nothing near ENet's 32 MB defaults.
+constexpr std::size_t kMaxPacketSize = 64 * 1024;
+constexpr std::size_t kMaxWaitingData = 256 * 1024;
+constexpr std::size_t kPeersPerAddress = 2;
+// Messages are packed into packets up to this size; a bigger message travels alone (ENet fragments it).
+constexpr std::size_t kPacketTarget = 1200;
+// A connection that sends this many bad messages within kBadWindow seconds is dropped.
+constexpr int kMaxBadMessages = 20;
+constexpr float kBadWindow = 10.0f;
+// Drop and refusal lines: at most this many per second, the rest counted.
+constexpr int kLogLinesPerSecond = 5;
+constexpr std::uint8_t kSpawnOwned = 1;
+constexpr std::uint8_t kSpawnLocalPlayer = 2;
+
+thread_local NetworkSystem* tlServicing = nullptr;
+
+void initialiseEnet() {
+  static std::once_flag once;
+  std::call_once(once, [] { enet_initialize(); });
+}
+
+std::string addressText(std::uint32_t host, std::uint16_t port) {
+  ENetAddress a{};
+  a.host = host;
+  a.port = port;
+  char ip[64] = "?";
+  enet_address_get_host_ip(&a, ip, sizeof ip);
+  return std::string(ip) + ":" + std::to_string(port);
+}
+
+void startMessage(NetWriter& w, NetMessageType type) {
+  w.writeU16(0);
+  w.writeU16(static_cast<std::uint16_t>(type));
+}
+
+bool fillLength(NetWriter& w) {
+  if (w.size() < 4 || w.size() > kMaxNetMessage) return false;
+  w.patchU16(0, static_cast<std::uint16_t>(w.size()));
+  return true;
+}
+}  // namespace
+
+struct NetworkSystem::Connection {
+  int id = -1;
+  ENetPeer* peer = nullptr;  // null for the host's own client
+  bool ready = false;
+  std::uint32_t host = 0;
+  std::uint16_t port = 0;
+  std::vector<std::uint8_t> outbox;
+  int badMessages = 0;
+  float badWindowStart = 0.0f;
+  // Set once the connection is over; it is forgotten after the frame's messages.
+  bool closed = false;
+  // Set when it sent too much garbage: disconnected after the frame's messages.
+  bool dropRequested = false;
+  Handle<GameObject> player;
+};
+
+struct NetworkSystem::Impl {
+  ENetHost* host = nullptr;
+  // Client: the server, as a connection (for the accounting of what it sends).
+  Connection server;
+  bool stopAfterService = false;
+
+  static int ENET_CALLBACK intercept(ENetHost* host, ENetEvent*) {
+    DatagramLimits limits;
+    limits.maxPacketSize = kMaxPacketSize;
+    const char* why = checkDatagram(host->receivedData, host->receivedDataLength, limits);
+    if (!why) return 0;
+    if (tlServicing) tlServicing->badDatagram(host->receivedAddress.host, host->receivedAddress.port, why);
+    return 1;
+  }
+
+  void configure() {
+    host->maximumPacketSize = kMaxPacketSize;
+    host->maximumWaitingData = kMaxWaitingData;
+    host->duplicatePeers = kPeersPerAddress;
+    host->intercept = &Impl::intercept;
+    enet_host_channel_limit(host, 1);
+  }
+};
+
+NetworkSystem& NetworkSystem::of(World& world) {
+  if (auto* s = world.system<NetworkSystem>()) return *s;
+  return world.addSystem<NetworkSystem>(world);
+}
+
+NetworkSystem::NetworkSystem(World& world) : world_(world), impl_(std::make_unique<Impl>()) {}
+
+NetworkSystem::~NetworkSystem() {
+  if (impl_->host) enet_host_destroy(impl_->host);
+}
+
+// ---- roles ----
+
+bool NetworkSystem::startServer(std::uint16_t port) {
+  stop();
+  initialiseEnet();
+  ENetAddress address{};
+  address.host = ENET_HOST_ANY;
+  if (!settings_.bindAddress.empty() && enet_address_set_host(&address, settings_.bindAddress.c_str()) != 0) {
+    status_ = "Cannot listen on " + settings_.bindAddress + ": no such address";
+    log::error(status_);
+    return false;
+  }
+  address.port = port;
+  const std::size_t peers = static_cast<std::size_t>(std::max(1, settings_.maxConnections)) + 1;
+  impl_->host = enet_host_create(&address, peers, 1, 0, 0);
+  if (!impl_->host) {
+    status_ = "Cannot listen on port " + std::to_string(port) + " (is it in use?)";
+    log::error(status_);
+    return false;
+  }
+  impl_->configure();
+  port_ = impl_->host->address.port;
+  role_ = NetRole::Server;
+  nextConnectionId_ = 1;
+  playersCreated_ = 0;
+  status_ = "Server listening on port " + std::to_string(port_);
+  log::info(status_);
+  return true;
+}
+
+bool NetworkSystem::startHost(std::uint16_t port) {
+  if (!startServer(port)) return false;
+  role_ = NetRole::Host;
+  auto local = std::make_unique<Connection>();
+  local->id = 0;
+  local->ready = true;
+  localConnection_ = 0;
+  Connection& ref = *local;
+  connections_.push_back(std::move(local));
+  status_ = "Hosting on port " + std::to_string(port_);
+  // Objects that exist already gain their client side.
+  for (auto& [id, handle] : objects_)
+    if (auto* identity = handle.get()) identity->isClient_ = true;
+  createPlayer(ref);
+  return true;
+}
+
+bool NetworkSystem::startClient(const std::string& address, std::uint16_t port) {
+  stop();
+  initialiseEnet();
+  ENetAddress server{};
+  if (enet_address_set_host(&server, address.c_str()) != 0) {
+    status_ = "Cannot join " + address + ": no such address";
+    log::error(status_);
+    return false;
+  }
+  server.port = port;
+  impl_->host = enet_host_create(nullptr, 1, 1, 0, 0);
+  if (!impl_->host) {
+    status_ = "Cannot open a network socket";
+    log::error(status_);
+    return false;
+  }
+  impl_->configure();
+  ENetPeer* peer = enet_host_connect(impl_->host, &server, 1, kNetProtocolVersion);
+  if (!peer) {
+    enet_host_destroy(impl_->host);
+    impl_->host = nullptr;
+    status_ = "Cannot join " + address;
+    log::error(status_);
+    return false;
+  }
+  enet_peer_timeout(peer, 8, 3000, 10000);
+  impl_->server = Connection{};
+  impl_->server.peer = peer;
+  impl_->server.host = server.host;
+  impl_->server.port = server.port;
+  role_ = NetRole::Client;
+  welcomed_ = false;
+  port_ = port;
+  status_ = "Connecting to " + address + ":" + std::to_string(port);
+  log::info(status_);
+  return true;
+}
+
+void NetworkSystem::stop() {
+  if (role_ == NetRole::None && !impl_->host) return;
+  if (impl_->host) {
+    if (role_ == NetRole::Client && impl_->server.peer) enet_peer_disconnect_now(impl_->server.peer, 0);
+    for (auto& c : connections_)
+      if (c->peer) enet_peer_disconnect_now(c->peer, 0);
+    enet_host_flush(impl_->host);
+    enet_host_destroy(impl_->host);
+    impl_->host = nullptr;
+  }
+  if (role_ == NetRole::Client) {
+    clearClientObjects();
+  } else {
+    // The server's objects stay in its world, no longer networked.
+    for (auto& [id, handle] : objects_)
+      if (auto* identity = handle.get()) {
+        identity->isServer_ = identity->isClient_ = identity->isLocalPlayer_ = identity->hasAuthority_ = false;
+        identity->netId_ = 0;
+      }
+    objects_.clear();
+  }
+  connections_.clear();
+  impl_->server = Connection{};
+  role_ = NetRole::None;
+  welcomed_ = false;
+  localConnection_ = -1;
+  syncClock_ = 0.0f;
+  if (status_.rfind("The server refused", 0) != 0 && status_.rfind("Disconnected", 0) != 0 &&
+      status_.rfind("Could not", 0) != 0)
+    status_ = "Stopped";
+}
+
+int NetworkSystem::readyConnectionCount() const {
+  int n = 0;
+  for (auto& c : connections_) n += c->ready ? 1 : 0;
+  return n;
+}
+
+// ---- objects ----
+
+void NetworkSystem::registerTemplate(TemplateRef source) {
+  if (!source) return;
+  // The copies carry the template's path, which is how clients know what to create.
+  if (auto* identity = const_cast<GameObject&>(source->root()).getComponent<NetworkIdentity>())
+    identity->assetId = source->path();
+  for (auto& t : templates_)
+    if (t->path() == source->path()) return;
+  templates_.push_back(std::move(source));
+}
+
+const TemplateRef* NetworkSystem::findTemplate(std::string_view path) const {
+  for (auto& t : templates_)
+    if (t->path() == path) return &t;
+  return nullptr;
+}
+
+GameObject* NetworkSystem::spawnTemplate(const TemplateRef& source, const glm::vec3& position,
+                                         const glm::quat& rotation, int owner) {
+  if (!source || !isServer()) {
+    log::error("Only the server spawns networked objects");
+    return nullptr;
+  }
+  registerTemplate(source);
+  GameObject& object = world_.instantiate(*source, position, rotation);
+  if (!spawn(object, owner)) return nullptr;
+  return &object;
+}
+
+bool NetworkSystem::spawn(GameObject& object, int owner) {
+  auto* identity = object.getComponent<NetworkIdentity>();
+  if (!identity) {
+    log::error("Cannot spawn \"" + object.name() + "\": it has no NetworkIdentity");
+    return false;
+  }
+  if (!isServer()) {
+    log::error("Cannot spawn \"" + object.name() + "\": only the server spawns networked objects");
+    return false;
+  }
+  if (identity->netId_ != 0) return true;
+  if (identity->assetId.empty() || !findTemplate(identity->assetId)) {
+    log::error("Cannot spawn \"" + object.name() + "\": it was not made from a spawnable template");
+    return false;
+  }
+  identity->collectBehaviours();
+  identity->netId_ = nextNetId_++;
+  identity->owner_ = owner;
+  identity->isServer_ = true;
+  identity->isClient_ = role_ == NetRole::Host;
+  identity->hasAuthority_ = role_ == NetRole::Host && owner == localConnection_;
+  identity->templatePath_ = identity->assetId;
+  objects_[identity->netId_] = Handle<NetworkIdentity>(identity);
+  spawnOrder_.push_back(Handle<NetworkIdentity>(identity));
+  for (auto* b : identity->behaviours()) b->onStartServer();
+  if (role_ == NetRole::Host) {
+    for (auto* b : identity->behaviours()) b->onStartClient();
+    if (identity->hasAuthority_)
+      for (auto* b : identity->behaviours()) b->onStartAuthority();
+  }
+  sendSpawnToAll(*identity);
+  return true;
+}
+
+void NetworkSystem::applyPendingRoles(NetworkIdentity& identity) {
+  if (!pending_.active) return;
+  identity.netId_ = pending_.netId;
+  identity.isServer_ = pending_.isServer;
+  identity.isClient_ = pending_.isClient;
+  identity.isLocalPlayer_ = pending_.isLocalPlayer;
+  identity.hasAuthority_ = pending_.hasAuthority;
+  identity.owner_ = pending_.owner;
+  identity.templatePath_ = pending_.templatePath;
+  pending_.active = false;
+}
+
+NetworkIdentity* NetworkSystem::findObject(std::uint32_t netId) const {
+  auto it = objects_.find(netId);
+  return it == objects_.end() ? nullptr : it->second.get();
+}
+
+GameObject* NetworkSystem::playerObject(int connectionId) const {
+  for (auto& c : connections_)
+    if (c->id == connectionId) return c->player.get();
+  return nullptr;
+}
+
+void NetworkSystem::identityDestroyed(NetworkIdentity& identity) {
+  auto it = objects_.find(identity.netId_);
+  if (it == objects_.end() || it->second.get() != &identity) return;
+  objects_.erase(it);
+  if (!isServer()) return;
+  NetWriter w;
+  startMessage(w, NetMessageType::Unspawn);
+  w.writePacked(identity.netId_);
+  fillLength(w);
+  for (auto& c : connections_)
+    if (c->ready && c->peer) queue(*c, w);
+}
+
+void NetworkSystem::createPlayer(Connection& connection) {
+  if (!settings_.playerTemplate) return;
+  glm::vec3 position(0.0f);
+  glm::quat rotation(1.0f, 0.0f, 0.0f, 0.0f);
+  std::vector<GameObject*> starts;
+  for (auto& s : settings_.startPositions)
+    if (s) starts.push_back(s.get());
+  if (!starts.empty()) {
+    auto& at = starts[static_cast<std::size_t>(playersCreated_) % starts.size()]->transform();
+    position = at.position();
+    rotation = at.rotation();
+  }
+  ++playersCreated_;
+  registerTemplate(settings_.playerTemplate);
+  GameObject& player = world_.instantiate(*settings_.playerTemplate, position, rotation);
+  connection.player = Handle<GameObject>(&player);
+  auto* identity = player.getComponent<NetworkIdentity>();
+  if (!identity) {
+    log::error("The player template " + settings_.playerTemplate->path() + " has no NetworkIdentity");
+    return;
+  }
+  const bool local = connection.id == localConnection_ && role_ == NetRole::Host;
+  identity->isLocalPlayer_ = local;
+  spawn(player, connection.id);
+  if (local)
+    for (auto* b : identity->behaviours()) b->onStartLocalPlayer();
+}
+
+void NetworkSystem::clearClientObjects() {
+  for (auto& [id, handle] : objects_)
+    if (auto* identity = handle.get()) {
+      identity->netId_ = 0;
+      world_.destroy(identity->gameObject());
+    }
+  objects_.clear();
+  spawnOrder_.clear();
+}
+
+// ---- sending ----
+
+void NetworkSystem::queue(Connection& to, const NetWriter& message) {
+  to.outbox.insert(to.outbox.end(), message.bytes().begin(), message.bytes().end());
+  const std::uint16_t type = static_cast<std::uint16_t>(message.bytes()[2] | (message.bytes()[3] << 8));
+  if (type < 16) ++sentByType_[type];
+}
+
+const std::vector<std::string>& NetworkSystem::classSignature() const {
+  return settings_.classSignature.empty() ? NetClassRegistry::global().classSignature() : settings_.classSignature;
+}
+
+void NetworkSystem::queueCommand(NetworkBehaviour& from, NetWriter& message, std::string_view name) {
+  if (!fillLength(message)) {
+    logLimited("Command " + std::string(name) + " not sent: the message is too long");
+    return;
+  }
+  if (!isClient()) {
+    log::error("Command " + std::string(name) + " not sent: this program has no client side");
+    return;
+  }
+  if (role_ == NetRole::Host) {
+    if (auto* local = connectionById(localConnection_)) deliver(local->id, message.bytes().data(), message.size());
+    return;
+  }
+  (void)from;
+  queue(impl_->server, message);
+}
+
+void NetworkSystem::queueRpc(NetworkBehaviour& from, NetWriter& message, std::string_view name) {
+  if (!fillLength(message)) {
+    logLimited("Remote call " + std::string(name) + " not sent: the message is too long");
+    return;
+  }
+  if (!isServer()) {
+    log::error("Remote call " + std::string(name) + " not sent: this program has no server side");
+    return;
+  }
+  (void)from;
+  for (auto& c : connections_)
+    if (c->ready && c->peer) queue(*c, message);
+  if (role_ == NetRole::Host)
+    if (auto* local = connectionById(localConnection_)) {
+      // The host's own client runs it now, through the same decoder as a remote client.
+      NetReader in(message.bytes().data() + 4, message.size() - 4);
+      handleCall(*local, in, static_cast<std::uint16_t>(NetMessageType::RemoteCall));
+    }
+}
+
+void NetworkSystem::writeSpawn(NetWriter& w, NetworkIdentity& identity, const Connection& to) {
+  startMessage(w, NetMessageType::Spawn);
+  w.writePacked(identity.netId_);
+  std::uint8_t flags = 0;
+  if (identity.owner_ == to.id) flags |= kSpawnOwned;
+  if (to.player.get() == &identity.gameObject()) flags |= kSpawnLocalPlayer;
+  w.writeU8(flags);
+  w.writeString(identity.templatePath_);
+  w.writeVector(identity.transform().position());
+  w.writeRotation(identity.transform().rotation());
+  for (auto* b : identity.behaviours()) b->onSerialize(w, true);
+}
+
+void NetworkSystem::sendSpawnToAll(NetworkIdentity& identity) {
+  for (auto& c : connections_) {
+    if (!c->ready || !c->peer) continue;
+    NetWriter w;
+    writeSpawn(w, identity, *c);
+    if (fillLength(w)) queue(*c, w);
+    else log::error("Object " + std::to_string(identity.netId_) + " is too big to spawn");
+  }
+}
+
+void NetworkSystem::sendSyncs() {
+  if (!isServer()) return;
+  syncClock_ += world_.time().unscaledDeltaTime();
+  if (syncClock_ < settings_.syncInterval) return;
+  const float elapsed = std::min(syncClock_, 1.0f);
+  syncClock_ = 0.0f;
+  std::erase_if(spawnOrder_, [](const Handle<NetworkIdentity>& h) { return !h || h->netId() == 0; });
+  bool remote = false;
+  for (auto& c : connections_) remote = remote || (c->ready && c->peer);
+  if (!remote) {
+    // Nobody to tell: the host's own client reads the same objects.
+    for (auto& h : spawnOrder_)
+      for (auto* b : h->behaviours()) b->clearAllDirtyBits();
+    return;
+  }
+  double budget = static_cast<double>(settings_.maxSyncBytesPerSecond) * elapsed;
+  const std::size_t n = spawnOrder_.size();
+  if (syncCursor_ >= n) syncCursor_ = 0;
+  NetWriter w;
+  bool sentAny = false;
+  for (std::size_t k = 0; k < n; ++k) {
+    const std::size_t index = (syncCursor_ + k) % n;
+    NetworkIdentity& identity = *spawnOrder_[index];
+    bool dirty = false;
+    for (auto* b : identity.behaviours()) dirty = dirty || b->syncVarDirtyBits() != 0;
+    if (!dirty) continue;
+    w.clear();
+    startMessage(w, NetMessageType::Sync);
+    w.writePacked(identity.netId_);
+    for (auto* b : identity.behaviours()) b->onSerialize(w, false);
+    if (!fillLength(w)) continue;
+    // What does not fit this time stays marked and goes first next time.
+    if (sentAny && static_cast<double>(w.size()) > budget) {
+      syncCursor_ = index;
+      return;
+    }
+    budget -= static_cast<double>(w.size());
+    sentAny = true;
+    for (auto* b : identity.behaviours()) b->clearAllDirtyBits();
+    for (auto& c : connections_)
+      if (c->ready && c->peer) queue(*c, w);
+  }
+  syncCursor_ = 0;
+}
+
+void NetworkSystem::flushOutboxes() {
+  auto flush = [](Connection& c) {
+    if (!c.peer || c.outbox.empty()) {
+      c.outbox.clear();
+      return;
+    }
+    std::size_t at = 0;
+    const std::size_t size = c.outbox.size();
+    while (at < size) {
+      // Whole messages up to the target size (at least one).
+      std::size_t end = at;
+      while (end < size) {
+        const std::size_t len = static_cast<std::size_t>(c.outbox[end] | (c.outbox[end + 1] << 8));
+        if (end > at && end + len - at > kPacketTarget) break;
+        end += len;
+      }
+      ENetPacket* packet = enet_packet_create(c.outbox.data() + at, end - at, ENET_PACKET_FLAG_RELIABLE);
+      if (packet && enet_peer_send(c.peer, 0, packet) != 0) enet_packet_destroy(packet);
+      at = end;
+    }
+    c.outbox.clear();
+  };
+  for (auto& c : connections_) flush(*c);
+  if (role_ == NetRole::Client) flush(impl_->server);
+  if (impl_->host) enet_host_flush(impl_->host);
+}
+
+// ---- the frame ----
+
+void NetworkSystem::beginFrame(World&) {
+  if (!impl_->host) return;
+  tlServicing = this;
+  ENetEvent event;
+  int got = enet_host_service(impl_->host, &event, 0);
+  while (got > 0) {
+    switch (event.type) {
+      case ENET_EVENT_TYPE_CONNECT:
+        if (isServer()) {
+          auto c = std::make_unique<Connection>();
+          c->id = nextConnectionId_++;
+          c->peer = event.peer;
+          c->host = event.peer->address.host;
+          c->port = event.peer->address.port;
+          c->badWindowStart = world_.time().realtimeSinceStartup();
+          event.peer->data = c.get();
+          enet_peer_timeout(event.peer, 8, 3000, 10000);
+          log::info("Connection " + std::to_string(c->id) + " from " + addressText(c->host, c->port));
+          connections_.push_back(std::move(c));
+        } else if (role_ == NetRole::Client) {
+          NetWriter hello;
+          startMessage(hello, NetMessageType::Hello);
+          hello.writePacked(kNetProtocolVersion);
+          const auto& classes = classSignature();
+          hello.writePacked(static_cast<std::uint32_t>(classes.size()));
+          for (auto& name : classes) hello.writeString(name);
+          if (fillLength(hello)) queue(impl_->server, hello);
+          status_ = "Connected, waiting for the server";
+        }
+        break;
+      case ENET_EVENT_TYPE_RECEIVE: {
+        Connection* from = nullptr;
+        if (isServer()) from = static_cast<Connection*>(event.peer->data);
+        else if (role_ == NetRole::Client && event.peer == impl_->server.peer) from = &impl_->server;
+        if (from) {
+          if (event.channelID != 0) badMessage(*from, "a packet on a channel other than 0");
+          else receive(*from, event.packet->data, event.packet->dataLength);
+        }
+        enet_packet_destroy(event.packet);
+        break;
+      }
+      case ENET_EVENT_TYPE_DISCONNECT:
+        if (isServer()) {
+          if (auto* c = static_cast<Connection*>(event.peer->data)) {
+            c->peer = nullptr;
+            connectionClosed(*c);
+          }
+          event.peer->data = nullptr;
+        } else if (role_ == NetRole::Client) {
+          if (!status_.starts_with("The server refused"))
+            status_ = welcomed_ ? "Disconnected from the server" : "Could not reach the server";
+          log::info(status_);
+          impl_->server.peer = nullptr;
+          impl_->stopAfterService = true;
+        }
+        break;
+      default:
+        break;
+    }
+    if (!impl_->host || impl_->stopAfterService || impl_->server.dropRequested) break;
+    got = enet_host_check_events(impl_->host, &event);
+  }
+  tlServicing = nullptr;
+  sweepConnections();
+  if (impl_->stopAfterService) {
+    impl_->stopAfterService = false;
+    stop();
+  }
+}
+
+void NetworkSystem::endFrame(World&) {
+  if (!impl_->host) return;
+  sendSyncs();
+  flushOutboxes();
+}
+
+std::uint64_t NetworkSystem::bytesSent() const { return impl_->host ? impl_->host->totalSentData : 0; }
+std::uint64_t NetworkSystem::bytesReceived() const { return impl_->host ? impl_->host->totalReceivedData : 0; }
+
+NetworkSystem::Connection* NetworkSystem::connectionById(int id) {
+  if (role_ == NetRole::Client) return &impl_->server;
+  for (auto& c : connections_)
+    if (c->id == id) return c.get();
+  return nullptr;
+}
+
+void NetworkSystem::connectionClosed(Connection& connection) {
+  log::info("Connection " + std::to_string(connection.id) + " closed");
+  // Its objects leave with it.
+  std::vector<GameObject*> owned;
+  for (auto& [id, handle] : objects_)
+    if (auto* identity = handle.get(); identity && identity->owner_ == connection.id)
+      owned.push_back(&identity->gameObject());
+  for (auto* object : owned) world_.destroy(*object);
+  connection.closed = true;
+  connection.ready = false;
+}
+
+void NetworkSystem::sweepConnections() {
+  for (auto& c : connections_)
+    if (c->dropRequested && !c->closed) {
+      if (c->peer) {
+        c->peer->data = nullptr;
+        enet_peer_disconnect_now(c->peer, 0);
+        c->peer = nullptr;
+      }
+      connectionClosed(*c);
+    }
+  std::erase_if(connections_, [](const std::unique_ptr<Connection>& c) { return c->closed; });
+  if (role_ == NetRole::Client && impl_->server.dropRequested) {
+    impl_->server.dropRequested = false;
+    if (impl_->server.peer) enet_peer_disconnect_now(impl_->server.peer, 0);
+    impl_->server.peer = nullptr;
+    status_ = "Disconnected from the server";
+    impl_->stopAfterService = true;
+  }
+}
+
+// ---- receiving ----
+
+void NetworkSystem::deliver(int from, const std::uint8_t* data, std::size_t size) {
+  if (Connection* c = connectionById(from)) receive(*c, data, size);
+  sweepConnections();
+}
+
+void NetworkSystem::receive(Connection& from, const std::uint8_t* data, std::size_t size) {
+  std::size_t at = 0;
+  while (at < size) {
+    if (size - at < 4) return badMessage(from, "a message cut short");
+    const std::size_t length = static_cast<std::size_t>(data[at] | (data[at + 1] << 8));
+    const std::uint16_t type = static_cast<std::uint16_t>(data[at + 2] | (data[at + 3] << 8));
+    if (length < 4 || length > size - at) return badMessage(from, "a message length that does not fit the packet");
+    NetReader in(data + at + 4, length - 4);
+    at += length;
+    if (from.dropRequested || from.closed) return;
+    if (isServer()) {
+      if (type == static_cast<std::uint16_t>(NetMessageType::Hello)) {
+        if (from.ready) badMessage(from, "a second hello");
+        else if (!handleHello(from, in)) return;
+        continue;
+      }
+      if (!from.ready) return badMessage(from, "a message before the hello");
+      if (type == static_cast<std::uint16_t>(NetMessageType::Command) ||
+          (type == static_cast<std::uint16_t>(NetMessageType::RemoteCall) && !isClient())) {
+        handleCall(from, in, type);
+        continue;
+      }
+      badMessage(from, "a message that only a server sends");
+      continue;
+    }
+    handleClientMessage(in, type, data, size);
+    if (role_ != NetRole::Client) return;
+  }
+}
+
+bool NetworkSystem::handleHello(Connection& from, NetReader& in) {
+  const std::uint32_t version = in.readPacked();
+  const std::uint32_t count = in.readPacked();
+  std::vector<std::string> classes;
+  if (in.ok() && count > 256) in.fail("too many networked classes");
+  for (std::uint32_t i = 0; in.ok() && i < count; ++i) classes.push_back(in.readString());
+  if (!in.finish()) {
+    badMessage(from, std::string("a hello that cannot be read: ") + in.error());
+    return false;
+  }
+  const auto& mine = classSignature();
+  std::string reason;
+  if (version != kNetProtocolVersion) {
+    reason = "the client speaks network protocol version " + std::to_string(version) + ", the server " +
+             std::to_string(kNetProtocolVersion);
+  } else if (classes != mine) {
+    for (auto& name : mine)
+      if (std::find(classes.begin(), classes.end(), name) == classes.end()) {
+        reason = "the client lacks the networked class " + name + " of the server";
+        break;
+      }
+    if (reason.empty())
+      for (auto& name : classes)
+        if (std::find(mine.begin(), mine.end(), name) == mine.end()) {
+          reason = "the client has the networked class " + name + " that the server lacks";
+          break;
+        }
+    if (reason.empty()) reason = "the networked classes of client and server differ";
+  } else {
+    int remotes = 0;
+    for (auto& c : connections_) remotes += (c->ready && c->peer) ? 1 : 0;
+    if (remotes >= settings_.maxConnections) reason = "the match is full";
+  }
+  if (!reason.empty()) {
+    refuse(from, reason);
+    return false;
+  }
+  accept(from);
+  return true;
+}
+
+void NetworkSystem::refuse(Connection& connection, const std::string& reason) {
+  log::error("Refused connection " + std::to_string(connection.id) + " from " +
+             addressText(connection.host, connection.port) + ": " + reason);
+  NetWriter w;
+  startMessage(w, NetMessageType::Refused);
+  w.writeString(reason);
+  fillLength(w);
+  if (connection.peer) {
+    ENetPacket* packet = enet_packet_create(w.bytes().data(), w.size(), ENET_PACKET_FLAG_RELIABLE);
+    if (packet && enet_peer_send(connection.peer, 0, packet) != 0) enet_packet_destroy(packet);
+    enet_peer_disconnect_later(connection.peer, 0);
+  }
+  connection.ready = false;
+}
+
+void NetworkSystem::accept(Connection& connection) {
+  connection.ready = true;
+  NetWriter w;
+  startMessage(w, NetMessageType::Welcome);
+  w.writePacked(static_cast<std::uint32_t>(connection.id));
+  fillLength(w);
+  queue(connection, w);
+  // Everything that exists already, with its full state.
+  for (auto& h : spawnOrder_) {
+    if (!h || h->netId() == 0) continue;
+    NetWriter s;
+    writeSpawn(s, *h, connection);
+    if (fillLength(s)) queue(connection, s);
+  }
+  log::info("Connection " + std::to_string(connection.id) + " joined the match");
+  createPlayer(connection);
+}
+
+void NetworkSystem::handleClientMessage(NetReader& in, std::uint16_t type, const std::uint8_t*, std::size_t) {
+  Connection& server = impl_->server;
+  switch (static_cast<NetMessageType>(type)) {
+    case NetMessageType::Welcome: {
+      const std::uint32_t id = in.readPacked();
+      if (!in.finish() || welcomed_) return badMessage(server, "a welcome that cannot be read");
+      welcomed_ = true;
+      localConnection_ = static_cast<int>(id);
+      server.id = localConnection_;
+      status_ = "Joined the match";
+      log::info(status_);
+      return;
+    }
+    case NetMessageType::Refused: {
+      std::string reason = in.readString();
+      if (!in.finish()) reason = "no reason given";
+      status_ = "The server refused the connection: " + reason;
+      log::error(status_);
+      impl_->stopAfterService = true;
+      return;
+    }
+    case NetMessageType::Spawn:
+      if (!welcomed_) return badMessage(server, "a spawn before the welcome");
+      handleSpawn(in);
+      return;
+    case NetMessageType::Unspawn: {
+      const std::uint32_t id = in.readPacked();
+      if (!in.finish()) return badMessage(server, "an unspawn that cannot be read");
+      auto* identity = findObject(id);
+      if (!identity) return badMessage(server, "an unspawn of unknown object id " + std::to_string(id));
+      objects_.erase(id);
+      identity->netId_ = 0;
+      world_.destroy(identity->gameObject());
+      return;
+    }
+    case NetMessageType::Sync:
+      handleSync(in);
+      return;
+    case NetMessageType::RemoteCall:
+    case NetMessageType::Command:
+      if (!welcomed_) return badMessage(server, "a call before the welcome");
+      handleCall(server, in, type);
+      return;
+    default:
+      return badMessage(server, "an unknown message type " + std::to_string(type));
+  }
+}
+
+bool NetworkSystem::handleSpawn(NetReader& in) {
+  Connection& server = impl_->server;
+  const std::uint32_t id = in.readPacked();
+  const std::uint8_t flags = in.readU8();
+  const std::string path = in.readString();
+  const glm::vec3 position = in.readVector();
+  glm::quat rotation = in.readRotation();
+  if (!in.ok()) {
+    badMessage(server, std::string("a spawn that cannot be read: ") + in.error());
+    return false;
+  }
+  const float length = glm::length(rotation);
+  if (id == 0 || flags > (kSpawnOwned | kSpawnLocalPlayer) || length < 0.5f || length > 1.5f) {
+    badMessage(server, "a spawn with a bad id, flags or rotation");
+    return false;
+  }
+  if (findObject(id)) {
+    badMessage(server, "a spawn of object id " + std::to_string(id) + " that exists already");
+    return false;
+  }
+  const TemplateRef* source = findTemplate(path);
+  if (!source) {
+    badMessage(server, "a spawn of \"" + path + "\", which is not a spawnable template here");
+    return false;
+  }
+  pending_ = PendingRoles{true, id, false, true, (flags & kSpawnLocalPlayer) != 0, (flags & kSpawnOwned) != 0,
+                          -1, path};
+  GameObject& object = world_.instantiate(**source, position, rotation / length);
+  pending_.active = false;
+  auto* identity = object.getComponent<NetworkIdentity>();
+  if (!identity || identity->netId_ != id) {
+    world_.destroy(object);
+    badMessage(server, "a spawn of \"" + path + "\", which has no NetworkIdentity");
+    return false;
+  }
+  for (auto* b : identity->behaviours()) b->onDeserialize(in, true);
+  if (!in.finish()) {
+    identity->netId_ = 0;
+    world_.destroy(object);
+    badMessage(server, std::string("a spawn whose state cannot be read: ") + in.error());
+    return false;
+  }
+  objects_[id] = Handle<NetworkIdentity>(identity);
+  spawnOrder_.push_back(Handle<NetworkIdentity>(identity));
+  for (auto* b : identity->behaviours()) b->onStartClient();
+  if (identity->hasAuthority_)
+    for (auto* b : identity->behaviours()) b->onStartAuthority();
+  if (identity->isLocalPlayer_)
+    for (auto* b : identity->behaviours()) b->onStartLocalPlayer();
+  return true;
+}
+
+bool NetworkSystem::handleSync(NetReader& in) {
+  Connection& server = impl_->server;
+  const std::uint32_t id = in.readPacked();
+  if (!in.ok()) {
+    badMessage(server, "a state update that cannot be read");
+    return false;
+  }
+  auto* identity = findObject(id);
+  if (!identity) {
+    badMessage(server, "a state update for unknown object id " + std::to_string(id));
+    return false;
+  }
+  for (auto* b : identity->behaviours()) b->onDeserialize(in, false);
+  if (!in.finish()) {
+    badMessage(server, std::string("a state update that cannot be read: ") + in.error());
+    return false;
+  }
+  return true;
+}
+
+bool NetworkSystem::handleCall(Connection& from, NetReader& in, std::uint16_t type) {
+  const std::uint32_t identifier = in.readPacked();
+  const std::uint32_t id = in.readPacked();
+  if (!in.ok()) {
+    badMessage(from, std::string("a call that cannot be read: ") + in.error());
+    return false;
+  }
+  const NetCallEntry* entry = NetClassRegistry::global().find(identifier);
+  if (!entry) {
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "0x%08X", identifier);
+    badMessage(from, std::string("a call with unknown identifier ") + hex);
+    return false;
+  }
+  const bool command = type == static_cast<std::uint16_t>(NetMessageType::Command);
+  if (command != (entry->kind == NetCallKind::Command)) {
+    badMessage(from, entry->name + (command ? " sent as a command" : " sent as a remote call"));
+    return false;
+  }
+  NetworkIdentity* identity = findObject(id);
+  if (!identity) {
+    badMessage(from, entry->name + " for unknown object id " + std::to_string(id));
+    return false;
+  }
+  NetworkBehaviour* target = identity->behaviourOfType(entry->type);
+  if (!target) {
+    badMessage(from, entry->name + " for object id " + std::to_string(id) + ", which does not have its class");
+    return false;
+  }
+  if (command && isServer() && identity->owner_ != from.id) {
+    ++messagesDropped_;
+    logLimited("Refused " + entry->name + " on object " + std::to_string(id) + " from connection " +
+               std::to_string(from.id) + ": the object is not its own");
+    return false;
+  }
+  if (!entry->handler(*target, in)) {
+    badMessage(from, entry->name + " with arguments that cannot be read: " + (in.error() ? in.error() : "?"));
+    return false;
+  }
+  return true;
+}
+
+// ---- bad input ----
+
+void NetworkSystem::logLimited(std::string_view line) {
+  const float now = world_.time().realtimeSinceStartup();
+  if (logWindowStart_ < 0.0f || now - logWindowStart_ >= 1.0f) {
+    if (logSuppressed_ > 0)
+      log::warning("(" + std::to_string(logSuppressed_) + " more network lines were left out)");
+    logWindowStart_ = now;
+    logLinesInWindow_ = 0;
+    logSuppressed_ = 0;
+  }
+  if (logLinesInWindow_ >= kLogLinesPerSecond) {
+    ++logSuppressed_;
+    return;
+  }
+  ++logLinesInWindow_;
+  log::warning(line);
+}
+
+void NetworkSystem::badMessage(Connection& from, std::string_view reason) {
+  ++messagesDropped_;
+  const bool fromServer = role_ == NetRole::Client;
+  logLimited(std::string("Dropped ") + std::string(reason) +
+             (fromServer ? std::string(" from the server") : " from connection " + std::to_string(from.id)));
+  const float now = world_.time().realtimeSinceStartup();
+  if (now - from.badWindowStart > kBadWindow) {
+    from.badWindowStart = now;
+    from.badMessages = 0;
+  }
+  if (++from.badMessages < kMaxBadMessages || !from.peer || from.dropRequested) return;
+  log::error(fromServer ? std::string("Leaving the server: it keeps sending malformed messages")
+                        : "Dropped connection " + std::to_string(from.id) + ": it keeps sending malformed messages");
+  from.dropRequested = true;
+}
+
+void NetworkSystem::badDatagram(std::uint32_t host, std::uint16_t port, const char* reason) {
+  ++datagramsDropped_;
+  Connection* from = nullptr;
+  if (role_ == NetRole::Client) {
+    if (impl_->server.host == host && impl_->server.port == port) from = &impl_->server;
+  } else {
+    for (auto& c : connections_)
+      if (c->peer && c->host == host && c->port == port) from = c.get();
+  }
+  if (from) {
+    badMessage(*from, std::string("a datagram with ") + reason);
+    return;
+  }
+  logLimited(std::string("Dropped a datagram with ") + reason + " from " + addressText(host, port));
+}
+
+}  // namespace engine
