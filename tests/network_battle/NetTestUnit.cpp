@@ -30,6 +30,12 @@ void registerNetTestUnit() {
     if (!in.finish()) return false;
     return asUnit(self, [&](NetTestUnit& u) { u.CmdPick(unit); });
   });
+  game::registerHandler<NetTestUnit>(kCmdSay, [](engine::NetworkBehaviour& self, engine::NetReader& in) {
+    if (!game::commandHandlerMayRun(self, kCmdSay)) return true;
+    const std::string text = in.readString();
+    if (!in.finish()) return false;
+    return asUnit(self, [&](NetTestUnit& u) { u.CmdSay(text); });
+  });
   game::registerHandler<NetTestUnit>(kRpcLabel, [](engine::NetworkBehaviour& self, engine::NetReader& in) {
     if (!game::rpcHandlerMayRun(self, kRpcLabel)) return true;
     const std::string label = in.readString();

@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/net/NetworkBehaviour.h"
 #include "engine/net/NetworkIdentity.h"
@@ -23,6 +24,8 @@ inline constexpr game::MessageSpec kCmdMove{
     "CmdMove", game::MessageKind::Command, 0x7E570001, "NetTestUnit", {{{"position", game::ArgType::Vector}}}, 1};
 inline constexpr game::MessageSpec kCmdPick{
     "CmdPick", game::MessageKind::Command, 0x7E570002, "NetTestUnit", {{{"unit", game::ArgType::Int}}}, 1};
+inline constexpr game::MessageSpec kCmdSay{
+    "CmdSay", game::MessageKind::Command, 0x7E570004, "NetTestUnit", {{{"text", game::ArgType::String}}}, 1};
 inline constexpr game::MessageSpec kRpcLabel{
     "RpcLabel", game::MessageKind::RemoteCall, 0x7E570003, "NetTestUnit", {{{"label", game::ArgType::String}}}, 1};
 
@@ -33,6 +36,7 @@ class NetTestUnit : public engine::NetworkBehaviour {
   glm::vec3 lastMove{0.0f};
   std::vector<std::string> picked;
   std::vector<std::string> labels;
+  std::vector<std::string> said;
   bool localPlayerNotice = false;
   bool noticeBeforeStart = false;
 
@@ -60,6 +64,7 @@ class NetTestUnit : public engine::NetworkBehaviour {
     }
     picked.emplace_back(kUnits[unit]);
   }
+  void CmdSay(const std::string& text) { said.push_back(text); }
   void CallRpcLabel(const std::string& label) { game::sendRpc(*this, kRpcLabel, {label}); }
   void RpcLabel(const std::string& label) { labels.push_back(label); }
 
