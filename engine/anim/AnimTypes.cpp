@@ -8,12 +8,14 @@
 namespace engine {
 
 void registerAnimTypes(TypeRegistry& registry) {
+  registerClipFiles();
   registry.add<Animation>("Animation")
       .field("clip", &Animation::clip)
       .field("clips", &Animation::clips)
       .field("playAutomatically", &Animation::playAutomatically);
   registry.add<Animator>("Animator")
       .field("states", &Animator::states)
+      .field("clips", &Animator::clips)
       .field("transitions", &Animator::transitions)
       .field("parameters", &Animator::parameters)
       .field("defaultState", &Animator::defaultState)

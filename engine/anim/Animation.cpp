@@ -1,12 +1,16 @@
 #include "engine/anim/Animation.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "engine/anim/Pose.h"
 #include "engine/core/Time.h"
 
 namespace engine {
 
 void Animation::awake() {
+  if (!poseListed_) PoseState::of(world()).players.emplace_back(this);
+  poseListed_ = true;
   buildStates();
   if (playAutomatically && !clip.empty()) play();
 }
@@ -104,7 +108,8 @@ const AnimationState* Animation::state(std::string_view name) const {
 
 void Animation::update() {
   const float dt = time().deltaTime();
-  for (auto& s : states_) {
+  for (std::size_t i = 0; i < states_.size(); ++i) {
+    AnimationState& s = states_[i];
     if (!s.enabled) continue;
     s.time += dt * s.speed;
     if (s.fadeRate_ > 0.0f) {
@@ -117,10 +122,30 @@ void Animation::update() {
       }
     }
     if (s.time >= s.length()) {
-      if (s.wrapMode() == WrapMode::Once) halt(s);
+      if (s.wrapMode() == WrapMode::Once) {
+        ended_ = static_cast<int>(i);
+        endedWeight_ = s.weight;
+        halt(s);
+      }
       else if (s.wrapMode() == WrapMode::ClampForever) s.time = s.length();
     }
   }
+}
+
+void Animation::collectClipSamples(std::vector<ClipSample>& out) {
+  for (std::size_t i = 0; i < states_.size(); ++i) {
+    const AnimationState& s = states_[i];
+    if (static_cast<int>(i) == ended_ && !s.enabled) {
+      if (s.clip().hasCurves() && endedWeight_ > 0.0f) out.push_back({&s.clip(), s.length(), endedWeight_});
+      continue;
+    }
+    if (!s.enabled || s.weight <= 0.0f || !s.clip().hasCurves()) continue;
+    float t = s.time;
+    if (s.wrapMode() == WrapMode::Loop) t = s.length() > 0.0f ? std::fmod(t, s.length()) : 0.0f;
+    else t = std::clamp(t, 0.0f, s.length());
+    out.push_back({&s.clip(), t, s.weight});
+  }
+  ended_ = -1;
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 // The clip player: named clips with their lengths, played or cross-faded by name. Only the clocks and
 // blend weights are modelled, in game time, so behaviours and tests read clip times without a window.
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,7 @@ class AnimationState {
   /// Seconds one pass lasts.
   float length() const { return clip_.length; }
   WrapMode wrapMode() const { return clip_.wrapMode; }
+  const AnimationClip& clip() const { return clip_; }
 
   /// Seconds into the clip; keeps growing past the length while a looping clip plays.
   float time = 0.0f;
@@ -80,11 +82,23 @@ class Animation final : public Behaviour {
   std::vector<AnimationState>& states() { return states_; }
   const std::vector<AnimationState>& states() const { return states_; }
 
+  /// Appends the clips to pose from (playing clips with curves, at their weights and times within one
+  /// pass). A once clip that ended since the last call is given once more at its end, so the figure
+  /// keeps the clip's last pose.
+  void collectClipSamples(std::vector<ClipSample>& out);
+  /// The pose binding the window keeps for this player (made by the pose sampler).
+  std::shared_ptr<void>& poseBinding() { return poseBinding_; }
+
  private:
   void buildStates();
   static void halt(AnimationState& s);
   std::vector<AnimationState> states_;
   bool built_ = false;
+  // A once clip that reached its end this frame, and the weight it had then.
+  int ended_ = -1;
+  float endedWeight_ = 0.0f;
+  std::shared_ptr<void> poseBinding_;
+  bool poseListed_ = false;
 };
 
 }  // namespace engine

@@ -1,9 +1,16 @@
 #pragma once
-// A clip as level data names it: its name, its length in seconds and what happens at its end. Headless
-// runs keep only the clock of a clip; the window front end samples the pose from it.
+// A clip as level data names it: its name, its length in seconds, what happens at its end and, if it
+// moves the object's children, its curves (TransformCurve.h). Headless runs keep only the clock of a
+// clip; a window samples the pose from it.
 //
-//   "clips": [{"name": "Running", "length": 0.8}, {"name": "death", "length": 1.2, "wrapMode": "once"}]
+//   "clips": [{"name": "Running", "length": 0.8, "curves": [...]},
+//             {"name": "death", "length": 1.2, "wrapMode": "once"},
+//             {"file": "figures/clips/soldier_attacking.json"}]
+//
+// A clip file, as the art tools write it: {"clip": {"name": "Attacking", "length": 1, "curves": [...]}}.
+// An entry that names a file may still set its own name, length or wrap mode over the file's.
 #include <array>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,11 +28,16 @@ constexpr auto enumEntries(WrapMode) {
                     std::pair{"clampForever", WrapMode::ClampForever}};
 }
 
+struct ClipCurves;
+
 struct AnimationClip {
   std::string name;
   /// Seconds of game time one pass of the clip lasts at speed 1.
   float length = 1.0f;
   WrapMode wrapMode = WrapMode::Loop;
+  /// What the clip does to the children; none for a clip that is only a clock. Shared, never changed.
+  std::shared_ptr<const ClipCurves> curves;
+  bool hasCurves() const;
 };
 
 /// Reads the members of a level-data object one key at a time; an unknown key or a missing required
@@ -45,6 +57,12 @@ class ObjectFieldReader {
     inner.field = ctx_.field + "." + key;
     FieldCodec<F>::read(out, *it, inner);
   }
+  /// The raw value of `key` (nullptr when absent), for members read by hand; counts as read.
+  const nlohmann::json* take(const char* key) {
+    seen_.push_back(key);
+    const auto it = value_.find(key);
+    return it == value_.end() ? nullptr : &*it;
+  }
   /// Fails on any key that no read() asked for.
   void finish() const;
 
@@ -54,6 +72,17 @@ class ObjectFieldReader {
   const char* what_;
   std::vector<std::string> seen_;
 };
+
+/// A clip playing at some weight, as the pose sampler reads it.
+struct ClipSample {
+  const AnimationClip* clip = nullptr;
+  /// Seconds into one pass of the clip.
+  float time = 0.0f;
+  float weight = 1.0f;
+};
+
+/// Makes clip files loadable by path; done once with the animation types.
+void registerClipFiles();
 
 template <>
 struct FieldCodec<AnimationClip> : DefaultCopy<AnimationClip> {

@@ -8,6 +8,7 @@
 #include <SDL2/SDL_image.h>
 #include <epoxy/gl.h>
 
+#include "engine/anim/Pose.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -35,6 +36,8 @@ class WindowFrontEnd final : public FrontEnd {
   ~WindowFrontEnd() override { IMG_Quit(); }
 
   void attach(World& world) override {
+    // Poses are sampled at the drawing point, just before the scene is drawn; headless runs keep clocks only.
+    world.addSystem<PoseSystem>();
     renderer_ = &world.addSystem<gl::SceneRenderer>(window_.contextKind(), world);
     try {
       world.addSystem<AudioMixer>(openSdlAudioOutput());
