@@ -1,0 +1,266 @@
+#!/usr/bin/env python3
+"""Writes the jointed figures: their part meshes, materials, clip files, the soldier and archer templates,
+and the figure_stress scene (2,000 figures, half walking, half striking).
+
+    python3 tools/figures/make_figures.py
+
+A figure is a root (moved and turned by the game) with joints below it: Hips, Torso, Head, the arms and
+legs, and what the hands hold. Each joint's mesh has its pivot where the joint turns (shoulder, hip), so a
+clip only rotates joints and no part needs a scale. Clips are keyframed curves by child path:
+    {"clip": {"name": "Running", "length": 0.8, "wrapMode": "loop",
+              "curves": [{"path": "Hips/LegL", "property": "rotation", "keys": [[t, x, y, z], ...]}]}}
+Rotations are Euler degrees; a negative x swings a limb forward.
+"""
+import json
+import os
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
+MESHES = "figures/meshes"
+CLIPS = "figures/clips"
+MATERIALS = "materials/figures"
+
+
+def write_json(path, doc, compact=False):
+    full = os.path.join(ROOT, path)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "w", encoding="utf-8") as f:
+        if compact:
+            json.dump(doc, f, separators=(",", ":"))
+        else:
+            json.dump(doc, f, indent=1)
+        f.write("\n")
+
+
+# --- Meshes: boxes in OBJ files. The loader mirrors x (OBJ is right-handed), so x is written negated.
+
+def box_faces(lo, hi):
+    (x0, y0, z0), (x1, y1, z1) = lo, hi
+    return [
+        ((1, 0, 0), [(x1, y0, z0), (x1, y1, z0), (x1, y1, z1), (x1, y0, z1)]),
+        ((-1, 0, 0), [(x0, y0, z1), (x0, y1, z1), (x0, y1, z0), (x0, y0, z0)]),
+        ((0, 1, 0), [(x0, y1, z0), (x0, y1, z1), (x1, y1, z1), (x1, y1, z0)]),
+        ((0, -1, 0), [(x0, y0, z1), (x0, y0, z0), (x1, y0, z0), (x1, y0, z1)]),
+        ((0, 0, 1), [(x1, y0, z1), (x1, y1, z1), (x0, y1, z1), (x0, y0, z1)]),
+        ((0, 0, -1), [(x0, y0, z0), (x0, y1, z0), (x1, y1, z0), (x1, y0, z0)]),
+    ]
+
+
+def write_mesh(name, boxes, comment):
+    lines = [f"# {comment}"]
+    vertex = normal = 0
+    faces = []
+    for lo, hi in boxes:
+        for n, quad in box_faces(lo, hi):
+            lines.append(f"vn {-n[0]} {n[1]} {n[2]}")
+            normal += 1
+            ids = []
+            for x, y, z in quad:
+                lines.append(f"v {-x:.4f} {y:.4f} {z:.4f}")
+                vertex += 1
+                ids.append(vertex)
+            faces.append("f " + " ".join(f"{i}//{normal}" for i in ids))
+    lines += ["vt 0 0"] + [f.replace("//", "/1/") for f in faces]
+    full = os.path.join(ROOT, MESHES, name + ".obj")
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "w", encoding="utf-8") as f:
+        f.write("\n".join(lines) + "\n")
+    return f"{MESHES}/{name}.obj"
+
+
+def meshes():
+    return {
+        "hips": write_mesh("hips", [((-0.2, -0.1, -0.12), (0.2, 0.1, 0.12))], "Hips: pivot at the middle"),
+        "torso": write_mesh("torso", [((-0.22, 0.0, -0.13), (0.22, 0.55, 0.13))], "Torso: pivot at the waist"),
+        "head": write_mesh("head", [((-0.12, 0.03, -0.12), (0.12, 0.3, 0.12))], "Head: pivot at the neck"),
+        "helmet": write_mesh("helmet", [((-0.14, 0.22, -0.14), (0.14, 0.34, 0.14)),
+                                        ((-0.02, 0.05, 0.12), (0.02, 0.22, 0.15))], "Helmet with a nose guard"),
+        "hood": write_mesh("hood", [((-0.14, 0.12, -0.15), (0.14, 0.33, 0.13))], "Archer's hood"),
+        "arm": write_mesh("arm", [((-0.07, -0.55, -0.07), (0.07, 0.05, 0.07))], "Arm: pivot at the shoulder"),
+        "leg": write_mesh("leg", [((-0.08, -0.85, -0.08), (0.08, 0.0, 0.08))], "Leg: pivot at the hip"),
+        "sword": write_mesh("sword", [((-0.025, -0.025, -0.1), (0.025, 0.025, 0.08)),
+                                      ((-0.12, -0.02, 0.08), (0.12, 0.02, 0.11)),
+                                      ((-0.03, -0.01, 0.11), (0.03, 0.01, 0.85))], "Sword: grip in the hand, blade forward"),
+        "shield": write_mesh("shield", [((-0.25, -0.32, 0.0), (0.25, 0.32, 0.05))], "Shield: strapped to the forearm"),
+        "bow": write_mesh("bow", [((-0.02, -0.12, -0.02), (0.02, 0.12, 0.02)),
+                                  ((-0.02, 0.12, -0.06), (0.02, 0.45, -0.02)),
+                                  ((-0.02, -0.45, -0.06), (0.02, -0.12, -0.02)),
+                                  ((-0.005, -0.45, -0.1), (0.005, 0.45, -0.09))], "Bow: grip in the hand, string behind"),
+        "quiver": write_mesh("quiver", [((-0.07, -0.2, -0.07), (0.07, 0.25, 0.07))], "Quiver on the back"),
+        "arrow": write_mesh("arrow", [((-0.01, -0.01, -0.05), (0.01, 0.01, 0.7))], "The arrow on the string"),
+    }
+
+
+def materials():
+    colours = {
+        "skin": [0.87, 0.68, 0.55, 1], "tunic_blue": [0.2, 0.32, 0.72, 1], "tunic_red": [0.72, 0.18, 0.16, 1],
+        "trousers": [0.3, 0.25, 0.2, 1], "metal": [0.7, 0.72, 0.76, 1], "wood": [0.5, 0.33, 0.17, 1],
+        "leather": [0.42, 0.27, 0.14, 1], "shield": [0.62, 0.5, 0.2, 1], "ground": [0.36, 0.5, 0.27, 1],
+    }
+    out = {}
+    for name, colour in colours.items():
+        write_json(f"{MATERIALS}/{name}.json", {"shader": "lit", "color": colour})
+        out[name] = f"{MATERIALS}/{name}.json"
+    return out
+
+
+# --- Clips.
+
+def rot(path, keys):
+    return {"path": path, "property": "rotation", "keys": [[t, x, y, z] for t, (x, y, z) in keys]}
+
+
+def pos(path, keys, interpolation=None):
+    c = {"path": path, "property": "position", "keys": [[t, x, y, z] for t, (x, y, z) in keys]}
+    if interpolation:
+        c["interpolation"] = interpolation
+    return c
+
+
+def swing(path, t_len, a, b, side=0.0):
+    """A limb swinging from a to b and back over one pass (degrees about x)."""
+    return rot(path, [(0, (a, 0, side)), (t_len / 2, (b, 0, side)), (t_len, (a, 0, side))])
+
+
+def clip(name, length, curves, wrap="loop"):
+    return {"clip": {"name": name, "length": length, "wrapMode": wrap, "curves": curves}}
+
+
+HIP_Y = 0.9
+
+
+def clips():
+    c = {}
+    run = 0.8
+    c["running"] = clip("Running", run, [
+        swing("Hips/LegL", run, -35, 35), swing("Hips/LegR", run, 35, -35),
+        swing("Hips/Torso/ArmL", run, 30, -30, -4), swing("Hips/Torso/ArmR", run, -25, 25, 4),
+        pos("Hips", [(0, (0, HIP_Y, 0)), (run / 4, (0, HIP_Y + 0.05, 0)), (run / 2, (0, HIP_Y, 0)),
+                     (3 * run / 4, (0, HIP_Y + 0.05, 0)), (run, (0, HIP_Y, 0))]),
+        rot("Hips/Torso", [(0, (8, 0, 0))]),
+    ])
+    c["soldier_attacking"] = clip("Attacking", 1.0, [
+        # Raise the sword over the shoulder, cut down across the body, recover.
+        rot("Hips/Torso/ArmR", [(0, (-30, 0, 5)), (0.4, (-165, 0, 10)), (0.55, (-40, -20, 0)), (0.7, (-20, -25, 0)),
+                                (1.0, (-30, 0, 5))]),
+        rot("Hips/Torso", [(0, (5, 0, 0)), (0.4, (0, -25, 0)), (0.55, (15, 25, 0)), (1.0, (5, 0, 0))]),
+        rot("Hips/Torso/ArmL", [(0, (-60, 20, -10))]),
+        rot("Hips/LegL", [(0, (-20, 0, 0))]), rot("Hips/LegR", [(0, (15, 0, 0))]),
+        pos("Hips", [(0, (0, HIP_Y - 0.04, 0)), (0.55, (0, HIP_Y - 0.08, 0.05)), (1.0, (0, HIP_Y - 0.04, 0))]),
+    ])
+    shoulder_r = (0.3, 0.5, 0.0)
+    c["archer_attacking"] = clip("Attacking", 1.2, [
+        # Bow arm up and forward; the string hand takes an arrow, draws back past the cheek, lets go at 0.95.
+        rot("Hips/Torso/ArmL", [(0, (-60, 0, 0)), (0.25, (-88, 0, 0)), (1.2, (-88, 0, 0))]),
+        rot("Hips/Torso/ArmR", [(0, (-30, 0, 0)), (0.25, (-88, 0, 0)), (0.9, (-95, -35, 0)),
+                                (0.95, (-70, 10, 0)), (1.2, (-30, 0, 0))]),
+        pos("Hips/Torso/ArmR", [(0, shoulder_r), (0.25, shoulder_r), (0.9, (0.3, 0.5, -0.22)),
+                                (0.95, shoulder_r), (1.2, shoulder_r)]),
+        rot("Hips/Torso", [(0, (0, 0, 0)), (0.25, (0, -30, 0)), (0.95, (0, -30, 0)), (1.2, (0, 0, 0))]),
+        rot("Hips/LegL", [(0, (-15, 0, 0))]), rot("Hips/LegR", [(0, (12, 0, 0))]),
+    ])
+    c["idle"] = clip("idle", 2.0, [
+        pos("Hips", [(0, (0, HIP_Y, 0)), (1.0, (0, HIP_Y - 0.015, 0)), (2.0, (0, HIP_Y, 0))]),
+        rot("Hips/Torso", [(0, (0, 0, 0)), (1.0, (3, 0, 0)), (2.0, (0, 0, 0))]),
+        rot("Hips/Torso/ArmL", [(0, (-20, 0, -6)), (1.0, (-24, 0, -6)), (2.0, (-20, 0, -6))]),
+        rot("Hips/Torso/ArmR", [(0, (-12, 0, 6)), (1.0, (-16, 0, 6)), (2.0, (-12, 0, 6))]),
+        rot("Hips/LegL", [(0, (0, 0, 0))]), rot("Hips/LegR", [(0, (0, 0, 0))]),
+    ])
+    c["death"] = clip("death", 1.2, [
+        # Knees give, the body tips forward and lies flat; the head drops with a jolt (a stepped key).
+        pos("Hips", [(0, (0, HIP_Y, 0)), (0.5, (0, 0.6, 0.1)), (0.9, (0, 0.16, 0.3)), (1.2, (0, 0.14, 0.3))]),
+        rot("Hips", [(0, (0, 0, 0)), (0.5, (25, 0, 0)), (0.9, (86, 0, 4)), (1.2, (88, 0, 4))]),
+        rot("Hips/LegL", [(0, (0, 0, 0)), (0.5, (-40, 0, 0)), (0.9, (-5, 0, 3)), (1.2, (0, 0, 3))]),
+        rot("Hips/LegR", [(0, (0, 0, 0)), (0.5, (-30, 0, 0)), (0.9, (-3, 0, -3)), (1.2, (0, 0, -3))]),
+        rot("Hips/Torso/ArmL", [(0, (-20, 0, 0)), (0.7, (-150, 0, -20)), (1.2, (-170, 0, -30))]),
+        rot("Hips/Torso/ArmR", [(0, (-20, 0, 0)), (0.7, (-140, 0, 20)), (1.2, (-165, 0, 35))]),
+        {"path": "Hips/Torso/Head", "property": "rotation", "interpolation": "stepped",
+         "keys": [[0, 0, 0, 0], [0.9, 20, 30, 0], [1.2, 20, 30, 0]]},
+    ], wrap="once")
+    for key, doc in c.items():
+        write_json(f"{CLIPS}/{key}.json", doc)
+    return {k: f"{CLIPS}/{k}.json" for k in c}
+
+
+# --- Templates.
+
+def part(name, mesh, material, position, children=(), active=True, rotation=None):
+    o = {"name": name, "position": list(position),
+         "components": [{"type": "MeshRenderer", "mesh": "file", "meshFile": mesh, "materials": [material]}]}
+    if rotation:
+        o["rotation"] = list(rotation)
+    if not active:
+        o["active"] = False
+    if children:
+        o["children"] = list(children)
+    return o
+
+
+def figure(name, tunic, head_gear, left_hand, right_hand, back, attacking, m, mat, clip_files):
+    torso_children = [
+        part("Head", m["head"], mat["skin"], (0, 0.55, 0), [head_gear]),
+        part("ArmL", m["arm"], mat[tunic], (-0.3, 0.5, 0), [left_hand]),
+        part("ArmR", m["arm"], mat[tunic], (0.3, 0.5, 0), right_hand),
+    ] + back
+    hips = part("Hips", m["hips"], mat["trousers"], (0, HIP_Y, 0), [
+        part("Torso", m["torso"], mat[tunic], (0, 0.08, 0), torso_children),
+        part("LegL", m["leg"], mat["trousers"], (-0.11, -0.05, 0)),
+        part("LegR", m["leg"], mat["trousers"], (0.11, -0.05, 0)),
+    ])
+    clips_list = [{"file": clip_files["running"]}, {"file": clip_files[attacking]}, {"file": clip_files["idle"]},
+                  {"file": clip_files["death"]}]
+    return {"object": {"name": name, "components": [
+        {"type": "Animation", "clip": "idle", "clips": clips_list}], "children": [hips]}}
+
+
+def templates(m, mat, clip_files):
+    soldier = figure("Soldier", "tunic_blue", part("Helmet", m["helmet"], mat["metal"], (0, 0, 0)),
+                     part("Shield", m["shield"], mat["shield"], (-0.06, -0.38, 0.08)),
+                     [part("Sword", m["sword"], mat["metal"], (0, -0.5, 0.02))], [],
+                     "soldier_attacking", m, mat, clip_files)
+    archer = figure("Archer", "tunic_red", part("Hood", m["hood"], mat["leather"], (0, 0, 0)),
+                    part("Bow", m["bow"], mat["wood"], (0, -0.5, 0.02), rotation=(90, 0, 0)),
+                    [part("BowArrow", m["arrow"], mat["wood"], (0, -0.5, 0.05), active=False)],
+                    [part("Quiver", m["quiver"], mat["leather"], (0.1, 0.3, -0.2))],
+                    "archer_attacking", m, mat, clip_files)
+    write_json("templates/figures/soldier.json", soldier)
+    write_json("templates/figures/archer.json", archer)
+
+
+# --- The stress scene.
+
+def stress_scene(mat):
+    columns, rows, spacing = 50, 40, 1.15
+    objects = [
+        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 24, -44], "rotation": [36, 0, 0],
+         "components": [{"type": "Camera", "fieldOfView": 60, "farClipPlane": 200,
+                         "backgroundColor": [0.55, 0.7, 0.85, 1]}]},
+        {"name": "Sun", "rotation": [50, 30, 0],
+         "components": [{"type": "Light", "lightType": "directional", "intensity": 1.1}]},
+        {"name": "Ground", "scale": [14, 1, 14],
+         "components": [{"type": "MeshRenderer", "mesh": "plane", "materials": [mat["ground"]]}]},
+    ]
+    figures = []
+    for i in range(columns * rows):
+        col, row = i % columns, i // columns
+        x = (col - (columns - 1) / 2) * spacing
+        z = (row - (rows - 1) / 2) * spacing
+        archer = col % 3 == 2
+        walking = row % 2 == 0
+        figures.append({"template": "templates/figures/archer.json" if archer else "templates/figures/soldier.json",
+                        "name": f"Figure {i}", "position": [round(x, 3), 0, round(z, 3)],
+                        "rotation": [0, 90 if walking else 150, 0],
+                        "components": [{"type": "Animation", "clip": "Running" if walking else "Attacking"}]})
+    objects.append({"name": "Figures", "children": figures})
+    write_json("scenes/figure_stress.json", {"objects": objects}, compact=True)
+
+
+def main():
+    m = meshes()
+    mat = materials()
+    clip_files = clips()
+    templates(m, mat, clip_files)
+    stress_scene(mat)
+
+
+if __name__ == "__main__":
+    main()
