@@ -31,6 +31,9 @@ constexpr auto enumEntries(WrapMode) {
 struct ClipCurves;
 
 struct AnimationClip {
+  AnimationClip() = default;
+  AnimationClip(std::string name_, float length_ = 1.0f, WrapMode wrapMode_ = WrapMode::Loop)
+      : name(std::move(name_)), length(length_), wrapMode(wrapMode_) {}
   std::string name;
   /// Seconds of game time one pass of the clip lasts at speed 1.
   float length = 1.0f;

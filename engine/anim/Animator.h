@@ -21,15 +21,18 @@
 namespace engine {
 
 struct AnimatorStateDef {
+  AnimatorStateDef() = default;
+  AnimatorStateDef(std::string name_, float length_ = 1.0f, bool loop_ = true, float speed_ = 1.0f)
+      : name(std::move(name_)), length(length_), loop(loop_), speed(speed_) {}
   std::string name;
-  /// The clip of the animator's `clips` this state plays; empty for a state that is only a clock.
-  std::string clip;
   /// Seconds one pass of the state's clip lasts at speed 1.
   float length = 1.0f;
-  /// Level data named a clip and no length: the length is the clip's (set on creation).
-  bool lengthFromClip = false;
   bool loop = true;
   float speed = 1.0f;
+  /// The clip of the animator's `clips` this state plays; empty for a state that is only a clock.
+  std::string clip;
+  /// Level data named a clip and no length: the length is the clip's (set on creation).
+  bool lengthFromClip = false;
 };
 
 struct AnimatorTransition {

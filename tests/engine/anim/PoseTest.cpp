@@ -173,7 +173,9 @@ TEST_F(PoseTest, AnimatorStatesPlayTheirClipsAndTransitionsCrossFade) {
                            {curve("Body", CurveProperty::Position, {{0.0f, {0, 0, 0}, L}, {0.5f, {0, 0, 1}, L}})}),
                     clipOf("Attacking", 1.0f, WrapMode::Loop,
                            {curve("Body", CurveProperty::Position, {{0.0f, {2, 0, 0}, L}})})};
-  engine::AnimatorStateDef run{"Run", "Running"}, attack{"Attack", "Attacking"};
+  engine::AnimatorStateDef run{"Run"}, attack{"Attack"};
+  run.clip = "Running";
+  attack.clip = "Attacking";
   run.lengthFromClip = attack.lengthFromClip = true;
   animator.states = {run, attack};
   animator.parameters = {"Attacking"};
