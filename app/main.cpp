@@ -8,6 +8,8 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/nav/NavBake.h"
+#include "engine/nav/NavCrowd.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/platform/WindowFrontEnd.h"
 #include "engine/render/QualitySettings.h"
@@ -33,6 +35,8 @@ int main(int argc, char** argv) {
   engine::RunOptions options;
   bool listScenes = false;
   bool checkAssets = false;
+  bool navDebug = false;
+  std::string bakeNavMesh;
   long long benchFrames = 0;
 
   CLI::App app{"Garrison: a real-time strategy game of base-capture battles."};
@@ -63,11 +67,18 @@ int main(int argc, char** argv) {
       ->check(CLI::PositiveNumber);
   app.add_flag("--list-scenes", listScenes, "Print the build list (index and name) and exit");
   app.add_flag("--check-assets", checkAssets, "Load every scene and template, print every problem, exit 1 on any");
+  app.add_flag("--nav-debug", navDebug, "Draw the navigation mesh, the agents' paths and their corners");
+  app.add_option("--bake-navmesh", bakeNavMesh, "Build this scene's navigation mesh into its baked file and exit");
   CLI11_PARSE(app, argc, argv);
 
   game::registerGameTypes();
   if (listScenes) return engine::Application::listScenes(options, std::cout);
   if (checkAssets) return engine::Application::checkAssets(options, std::cout);
+  if (!bakeNavMesh.empty()) return engine::bakeNavMeshCommand(options.assetsDir, bakeNavMesh, std::cout, std::cerr);
+  if (navDebug)
+    engine::Application::addWorldHook([](engine::World& world, const engine::RunOptions&) {
+      engine::NavCrowd::of(world).debugDraw = true;
+    });
 
   // A quit asked for by the game ends the run, with or without a window.
   engine::Application::addStopCondition([](engine::World& world) {

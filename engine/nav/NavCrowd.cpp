@@ -37,8 +37,9 @@ constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kDestinationReach = 25.0f;
 // How far from the mesh an agent may be created, or warped to, and still be placed on it.
 constexpr float kPlacementReach = 2.0f;
-// A destination that moved less than this from where its last full search went only moves the path's end.
-constexpr float kRetargetFar = 3.0f;
+// A destination that moved less than this from where its last full search went (or less than half the way
+// to it) only moves the path's end.
+constexpr float kRetargetFar = 6.0f;
 // A destination this close to its mesh point is on the mesh.
 constexpr float kOnMeshGap = 0.1f;
 // An agent that got no closer than this over kStuckSeconds plans its path again.
@@ -577,14 +578,18 @@ bool NavCrowd::setDestination(NavMeshAgent& agent, const glm::vec3& target) {
   dtCrowdAgent* ag = impl_->editable(*s);
   if (!ag) return false;
   if (s->hasDestination && target == s->requested) return true;
-  if (s->hasDestination && s->searchQueued) {
-    // The queued search reads the destination when its turn comes.
+  const bool searching = ag->targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
+                         ag->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+                         ag->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+  if (s->hasDestination && (s->searchQueued || searching)) {
+    // A queued search reads the destination when its turn comes; one under way is followed by small moves.
     s->requested = target;
     return true;
   }
   // A small move of the destination slides the path's end over the mesh; the path itself stays.
   if (s->hasDestination && ag->targetState == DT_CROWDAGENT_TARGET_VALID && isFinite(s->searchedFor) &&
-      glm::distance(target, s->searchedFor) <= kRetargetFar) {
+      glm::distance(target, s->searchedFor) <=
+          std::max(kRetargetFar, 0.5f * glm::distance(vec(ag->npos), s->searchedFor))) {
     const float p[3] = {target.x, target.y, target.z};
     ag->corridor.moveTargetPosition(p, impl_->query.get(), &impl_->filter);
     const glm::vec3 end = vec(ag->corridor.getTarget());

@@ -1,0 +1,109 @@
+// Costs of navigation: building the field battle's mesh, and one crowd step of two armies walking into
+// each other with every soldier re-targeting a moving opponent every frame.
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/nav/NavCrowd.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshSource.h"
+#include "engine/nav/NavMeshSurface.h"
+#include "engine/physics/Physics.h"
+
+namespace {
+
+// The field battle's ground: a 100 × 60 plane, a castle at each end and a dozen rocks and walls between.
+void buildBattleGround(engine::World& world) {
+  auto& ground = world.createObject("Ground");
+  ground.transform().setLocalScale({10, 1, 6});
+  ground.addComponent<engine::MeshCollider>();
+  ground.addComponent<engine::NavMeshSource>();
+  world.createObject("Navigation").addComponent<engine::NavMeshSurface>();
+  auto obstacle = [&](const std::string& name, glm::vec3 at, glm::vec3 size, float yaw) {
+    auto& obj = world.createObject(name);
+    obj.transform().setPosition(at + glm::vec3(0, size.y / 2, 0));
+    obj.transform().setEulerAngles({0, yaw, 0});
+    obj.addComponent<engine::BoxCollider>().size = size;
+    obj.addComponent<engine::NavMeshSource>().kind = engine::NavMeshSourceKind::Obstacle;
+  };
+  obstacle("Player Castle", {-44, 0, 0}, {6, 8, 6}, 0);
+  obstacle("Enemy Castle", {44, 0, 0}, {6, 8, 6}, 0);
+  engine::Random& random = world.random();
+  for (int i = 0; i < 10; ++i)
+    obstacle("Rock" + std::to_string(i), {random.range(-30.0f, 30.0f), 0, random.range(-25.0f, 25.0f)},
+             {random.range(1.0f, 4.0f), random.range(1.0f, 3.0f), random.range(1.0f, 4.0f)}, random.range(0.0f, 90.0f));
+}
+
+void BM_NavBuild(benchmark::State& state) {
+  engine::World world;
+  buildBattleGround(world);
+  auto& crowd = engine::NavCrowd::of(world);
+  int polygons = 0;
+  for (auto _ : state) {
+    crowd.invalidateMesh();
+    polygons = crowd.meshInfo().polygons;
+  }
+  state.counters["polygons"] = polygons;
+}
+BENCHMARK(BM_NavBuild)->Unit(benchmark::kMillisecond);
+
+// Two armies of n/2 facing each other across the field; each soldier chases the opponent of the same
+// number, so every destination moves every frame.
+struct Battle {
+  engine::World world;
+  std::vector<engine::NavMeshAgent*> left, right;
+
+  explicit Battle(int n) {
+    buildBattleGround(world);
+    // Ranks of 55 across the field, one unit apart, the first ones 8 units apart.
+    for (int i = 0; i < n / 2; ++i) {
+      const float z = -27.0f + static_cast<float>(i % 55);
+      const float back = static_cast<float>(i / 55);
+      left.push_back(&soldier("Knight" + std::to_string(i), {-4.0f - back, 0, z}));
+      right.push_back(&soldier("Enemy" + std::to_string(i), {4.0f + back, 0, z}));
+    }
+  }
+  engine::NavMeshAgent& soldier(const std::string& name, glm::vec3 at) {
+    auto& obj = world.createObject(name);
+    obj.transform().setPosition(at);
+    auto& agent = obj.addComponent<engine::NavMeshAgent>();
+    agent.stoppingDistance = 1.0f;
+    return agent;
+  }
+  void frame() {
+    for (std::size_t i = 0; i < left.size(); ++i) {
+      left[i]->setDestination(right[i]->transform().position());
+      right[i]->setDestination(left[i]->transform().position());
+    }
+    world.frame(1.0 / 60.0);
+  }
+};
+
+void BM_CrowdUpdate(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  auto battle = std::make_unique<Battle>(n);
+  // A battle lasts this many frames in the measurement before a fresh one is set up.
+  constexpr int kFramesPerBattle = 900;
+  int frames = 0;
+  for (int i = 0; i < 30; ++i) battle->frame();
+  for (auto _ : state) {
+    if (++frames > kFramesPerBattle) {
+      state.PauseTiming();
+      battle = std::make_unique<Battle>(n);
+      for (int i = 0; i < 30; ++i) battle->frame();
+      frames = 0;
+      state.ResumeTiming();
+    }
+    battle->frame();
+  }
+  auto& crowd = engine::NavCrowd::of(battle->world);
+  state.counters["agents"] = static_cast<double>(crowd.agentCount());
+  state.counters["searches_per_frame"] =
+      static_cast<double>(crowd.searchesStarted()) / static_cast<double>(battle->world.framesRun());
+}
+BENCHMARK(BM_CrowdUpdate)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+}  // namespace
