@@ -1,5 +1,6 @@
 #include "engine/render/Camera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -27,6 +28,21 @@ float Camera::aspect() const {
   return s.x / s.y;
 }
 
+float Camera::viewHalfHeight() const {
+  float h = orthographicSize;
+  if (fitSize.x > 0.0f && fitSize.y > 0.0f) h = std::max(fitSize.y * 0.5f, fitSize.x * 0.5f / aspect());
+  return h;
+}
+
+glm::vec4 Camera::fitRectOnScreen() const {
+  const glm::vec2 s = screenSize();
+  if (!orthographic || fitSize.x <= 0.0f || fitSize.y <= 0.0f) return {0.0f, 0.0f, s.x, s.y};
+  const float h = viewHalfHeight();
+  const float w = h * aspect();
+  const glm::vec2 size = glm::min(glm::vec2(fitSize.x / (2.0f * w), fitSize.y / (2.0f * h)), glm::vec2(1.0f)) * s;
+  return {(s.x - size.x) * 0.5f, (s.y - size.y) * 0.5f, size.x, size.y};
+}
+
 glm::mat4 Camera::viewMatrix() const {
   // Camera space looks down +Z (left-handed, as the world); flip z to the right-handed clip convention.
   // The camera's own scale does not change what it sees.
@@ -37,7 +53,7 @@ glm::mat4 Camera::viewMatrix() const {
 
 glm::mat4 Camera::projectionMatrix() const {
   if (orthographic) {
-    const float h = orthographicSize;
+    const float h = viewHalfHeight();
     const float w = h * aspect();
     return glm::ortho(-w, w, -h, h, nearClipPlane, farClipPlane);
   }
@@ -65,7 +81,7 @@ glm::vec3 Camera::viewportToWorldPoint(const glm::vec3& viewport) const {
   const float ndcX = viewport.x * 2.0f - 1.0f;
   const float ndcY = viewport.y * 2.0f - 1.0f;
   if (orthographic) {
-    const float h = orthographicSize;
+    const float h = viewHalfHeight();
     const float w = h * aspect();
     return origin + rot * glm::vec3(ndcX * w, ndcY * h, viewport.z);
   }

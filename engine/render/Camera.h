@@ -24,6 +24,14 @@ class Camera final : public Component {
   bool orthographic = false;
   /// Half the view height in world units (orthographic).
   float orthographicSize = 5.0f;
+  /// Orthographic: a rectangle of this width and height (world units, centred on the view axis) that stays
+  /// wholly in view on a screen of any shape; the view grows beyond `orthographicSize` where it must.
+  /// Zero leaves the view at `orthographicSize`.
+  glm::vec2 fitSize{0.0f};
+  /// Draw only inside the fitted rectangle, so what is parked beside it never shows; renderers ordered at
+  /// or below `backdropOrder` (the ground picture) still fill the whole screen.
+  bool clipToFit = false;
+  int backdropOrder = -10;
   /// Vertical field of view in degrees (perspective).
   float fieldOfView = 60.0f;
   float nearClipPlane = 0.3f;
@@ -39,6 +47,11 @@ class Camera final : public Component {
   /// Pixel size of the screen this camera draws to.
   glm::vec2 screenSize() const;
   float aspect() const;
+  /// Half the view height actually used (orthographic): `orthographicSize`, or more to fit `fitSize`.
+  float viewHalfHeight() const;
+  /// The fitted rectangle on the screen, in pixels (x, y of its bottom left corner, width, height); the
+  /// whole screen when there is nothing to fit.
+  glm::vec4 fitRectOnScreen() const;
   glm::mat4 viewMatrix() const;
   glm::mat4 projectionMatrix() const;
   /// A ray from the camera through a screen point (pixels, origin bottom left).

@@ -176,15 +176,16 @@ class LevelCheck {
       if (!baseManager::sizeBand(base->baseCapacity, disc, counter)) disc = object->transform().localScale().x;
       const float radius = 0.5f * disc * std::abs(base->baseScaleCorrection);
       const glm::vec3 local = toCamera * (object->transform().position() - eye.position());
-      const float halfHeight = camera->orthographic
-                                   ? camera->orthographicSize
-                                   : local.z * std::tan(glm::radians(camera->fieldOfView) * 0.5f);
-      const float halfWidth = halfHeight * kNarrowestAspect;
+      const bool fitted = camera->orthographic && camera->fitSize.x > 0.0f && camera->fitSize.y > 0.0f;
+      const float halfHeight = fitted                 ? camera->fitSize.y * 0.5f
+                               : camera->orthographic ? camera->orthographicSize
+                                                      : local.z * std::tan(glm::radians(camera->fieldOfView) * 0.5f);
+      const float halfWidth = fitted ? camera->fitSize.x * 0.5f : halfHeight * kNarrowestAspect;
       const bool seen = local.z >= camera->nearClipPlane && local.z <= camera->farClipPlane &&
                         std::abs(local.x) + radius <= halfWidth && std::abs(local.y) + radius <= halfHeight;
       if (!seen)
         problem("base node " + std::to_string(base->nodeID) + " at " + where(*object) +
-                " is not wholly inside the camera's view on a 4:3 screen");
+                " is not wholly inside the camera's view on every screen shape");
     }
   }
 

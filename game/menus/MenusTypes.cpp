@@ -34,6 +34,7 @@
 #include "game/menus/playerRecord.h"
 #include "game/menus/quitmenu.h"
 #include "game/menus/sceneReturn.h"
+#include "game/menus/screenBackdrop.h"
 #include "game/menus/startMenu.h"
 
 namespace game {
@@ -94,6 +95,7 @@ void registerSound(engine::TypeRegistry& registry) {
 }
 
 void registerCampaignMenus(engine::TypeRegistry& registry) {
+  registry.add<screenBackdrop>("screenBackdrop").field("coveredSize", &screenBackdrop::coveredSize);
   using S = startMenu;
   registry.add<S>("startMenu")
       .field("campaignScene", &S::campaignScene)

@@ -317,18 +317,27 @@ def effects(level, campaign):
             {"template": T + "scanLine.json", "name": "ScanLine", "position": [0, 0.5, 7.5]}]
 
 
+# Width and depth of what every screen shape shows of a level: the map (x -10 to 10, z -6 to 8) with its
+# discs, the clock above it and the pause button in its top right corner.
+FIT_SIZE = [23, 16]
+
+
 def scene(name, level, extras):
     campaign = level.get("background", "two" if "Two" in name else "one")
     reach, routes, route_objects, road_objects = routes_and_roads(level)
     objects = [
         {"name": "Main Camera", "tag": "MainCamera", "position": [0, 20, 1], "rotation": [90, 0, 0],
-         "components": [{"type": "Camera", "orthographic": True, "orthographicSize": 8, "nearClipPlane": 0.3,
-                         "farClipPlane": 100, "backgroundColor": [0.2, 0.27, 0.18, 1]},
+         # The map, the clock and the pause button fit any screen shape; what is parked beside them
+         # (the result board, the selection ring) is never drawn, and the ground fills the rest.
+         "components": [{"type": "Camera", "orthographic": True, "orthographicSize": 8, "fitSize": FIT_SIZE,
+                         "clipToFit": True, "nearClipPlane": 0.3, "farClipPlane": 100,
+                         "backgroundColor": [0.2, 0.27, 0.18, 1]},
                         {"type": "AudioListener"}]},
         {"name": "Background", "tag": "Deactivator", "position": [0, -0.1, 1], "scale": [3.0, 1, 2.25],
          "components": [{"type": "MeshRenderer", "mesh": "plane",
                          "materials": [M + "background_%s.json" % campaign], "sortingOrder": -10},
-                        {"type": "BoxCollider", "size": [10, 0.02, 10]}]},
+                        {"type": "BoxCollider", "size": [10, 0.02, 10]},
+                        {"type": "screenBackdrop", "coveredSize": [30, 22.5]}]},
         {"name": "___SceneGraph", "components": [{"type": "sceneGraph"}]},
         {"name": "SelectionRing", "position": [-12, 0.19, 10], "scale": [2.47, 1, 1.14],
          "children": [{"name": "Ring", "scale": [0.1, 1, 0.1],

@@ -98,6 +98,12 @@ void SceneRenderer::render(World& world) {
   view.forward = ct.forward();
   view.right = ct.right();
   view.up = ct.up();
+  if (camera->clipToFit) {
+    const glm::vec4 r = camera->fitRectOnScreen();
+    view.clip = true;
+    view.clipRect = glm::ivec4(std::floor(r.x), std::floor(r.y), std::ceil(r.z), std::ceil(r.w));
+    view.backdropOrder = camera->backdropOrder;
+  }
   auto depthOf = [&](const glm::vec3& p) { return glm::dot(p - view.position, view.forward); };
 
   Lighting lighting;
@@ -253,6 +259,7 @@ void SceneRenderer::render(World& world) {
   glDepthMask(GL_FALSE);
   drawItems(transparent_, view, lighting);
   glDepthMask(GL_TRUE);
+  glDisable(GL_SCISSOR_TEST);
 }
 
 void SceneRenderer::drawItems(const std::vector<Item>& items, const View& view, const Lighting& lighting) {
@@ -270,7 +277,17 @@ void SceneRenderer::drawItems(const std::vector<Item>& items, const View& view, 
     ++drawCalls_;
     run = StreamRun{};
   };
+  bool clipping = false;
+  glDisable(GL_SCISSOR_TEST);
+  if (view.clip) glScissor(view.clipRect.x, view.clipRect.y, view.clipRect.z, view.clipRect.w);
   for (const auto& item : items) {
+    const bool clip = view.clip && item.order > view.backdropOrder;
+    if (clip != clipping) {
+      flush();
+      clipping = clip;
+      if (clip) glEnable(GL_SCISSOR_TEST);
+      else glDisable(GL_SCISSOR_TEST);
+    }
     if (item.kind == Item::Kind::Mesh) {
       flush();
       drawMesh(item, view, lighting);

@@ -48,6 +48,10 @@ class SceneRenderer final : public System {
   struct View {
     glm::mat4 viewProjection{1.0f};
     glm::vec3 position{0.0f}, forward{0, 0, 1}, right{1, 0, 0}, up{0, 1, 0};
+    // The camera draws only inside this screen rectangle (pixels), its backdrop aside.
+    bool clip = false;
+    glm::ivec4 clipRect{0};
+    int backdropOrder = 0;
   };
 
   /// Consecutive streamed vertices drawn together.

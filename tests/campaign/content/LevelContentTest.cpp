@@ -14,6 +14,7 @@
 
 #include "campaign/CampaignWorld.h"
 #include "engine/core/SceneManager.h"
+#include "engine/render/Camera.h"
 #include "game/campaign/CampaignSceneCheck.h"
 #include "game/campaign/FloatText.h"
 
@@ -121,6 +122,46 @@ TEST_F(LevelContentTest, EndlessBattleCountsItsBackupWaves) {
             std::to_string(enemy->numberOfWaves) + " Wave to go");
 }
 
+// Whether a flat object (a plane or quad seen from above) lies wholly inside, or wholly outside, the part of
+// the screen the camera draws.
+struct OnScreen {
+  bool inside = true, outside = true;
+};
+OnScreen placeOf(engine::Camera& camera, engine::GameObject& object, float halfSize) {
+  const glm::vec4 rect = camera.fitRectOnScreen();
+  const glm::vec3 scale = object.transform().lossyScale();
+  const glm::vec3 centre = object.transform().position();
+  OnScreen out;
+  float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+  for (float dx : {-1.0f, 1.0f})
+    for (float dz : {-1.0f, 1.0f}) {
+      const glm::vec3 p = camera.worldToScreenPoint(centre + glm::vec3(dx * halfSize * scale.x, 0, dz * halfSize * scale.z));
+      minX = std::min(minX, p.x), maxX = std::max(maxX, p.x), minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+    }
+  const float right = rect.x + rect.z, top = rect.y + rect.w;
+  const glm::vec2 screen = camera.screenSize();
+  out.inside = minX >= rect.x && maxX <= right && minY >= rect.y && maxY <= top && rect.x >= 0 && right <= screen.x &&
+               rect.y >= 0 && top <= screen.y;
+  out.outside = maxX <= rect.x || minX >= right || maxY <= rect.y || minY >= top;
+  return out;
+}
+
+TEST_F(LevelContentTest, EveryScreenShapeShowsTheWholeBattlefieldAndNothingParkedBesideIt) {
+  for (glm::vec2 screen : {glm::vec2(1280, 720), glm::vec2(720, 1280), glm::vec2(2560, 1080), glm::vec2(1024, 768)}) {
+    SCOPED_TRACE(testing::PrintToString(std::vector<float>{screen.x, screen.y}));
+    world.input().setScreenSize(screen);
+    load("level07Two");
+    world.frame(kFrame);
+    engine::Camera* camera = engine::Camera::main(world);
+    ASSERT_TRUE(camera && camera->clipToFit);
+    for (auto* base : world.findGameObjectsWithTag("Base")) EXPECT_TRUE(placeOf(*camera, *base, 0.5f).inside) << base->name();
+    EXPECT_TRUE(placeOf(*camera, *world.find("hud/pauseBtn"), 5.0f).inside);
+    EXPECT_TRUE(placeOf(*camera, *world.find("Clock"), 0.5f).inside);
+    EXPECT_TRUE(placeOf(*camera, *world.find("SelectionRing/Ring"), 5.0f).outside);
+    EXPECT_TRUE(placeOf(*camera, *world.find("winPlane"), 5.0f).outside);
+  }
+}
+
 struct CheckRun {
   int exitCode = -1;
   std::string output;
@@ -220,7 +261,7 @@ TEST(LevelCheckOnACopyTest, BrokenLevelFailsAndNamesLevelBaseAndValue) {
       {"a base off the screen",
        [](json& s) { objectNamed(s, "Base3")["position"][0] = 13; },
        level + "base node 3 at (13, " + base(3).substr(base(3).find(", ") + 2) + " is not wholly inside the camera's "
-           "view on a 4:3 screen"},
+           "view on every screen shape"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
