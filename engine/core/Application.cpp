@@ -14,6 +14,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/ui/NoticeBanner.h"
 
 namespace engine {
 
@@ -55,7 +56,7 @@ class HeadlessFrontEnd final : public FrontEnd {
 
 std::shared_ptr<Prefs> openPrefs(const RunOptions& options) {
   std::filesystem::path dir = options.dataDir.empty() ? Prefs::defaultDataDir() : std::filesystem::path(options.dataDir);
-  return std::shared_ptr<Prefs>(Prefs::open(dir / Prefs::kFileName));
+  return std::shared_ptr<Prefs>(Prefs::openForPlay(dir));
 }
 
 WorldConfig configFor(const RunOptions& options, std::shared_ptr<Prefs> prefs) {
@@ -90,6 +91,7 @@ int Application::run(const RunOptions& options, std::unique_ptr<FrontEnd> frontE
   } catch (const std::exception& e) {
     log::error(std::string("Saved settings cannot be opened, so nothing will be kept: ") + e.what());
     prefs = std::shared_ptr<Prefs>(Prefs::inMemory());
+    prefs->setNotice("Your progress cannot be saved: there is no folder to keep it in");
   }
   World world(configFor(options, prefs));
   try {
@@ -114,6 +116,11 @@ int Application::run(const RunOptions& options, std::unique_ptr<FrontEnd> frontE
   } catch (const std::exception& e) {
     std::cerr << "error: " << e.what() << "\n";
     return 1;
+  }
+  // What the player must know about their saved progress, told once over the first scene.
+  if (!world.prefs().notice().empty()) {
+    NoticeBanner::show(world, world.prefs().notice());
+    std::cerr << "garrison: " << world.prefs().notice() << "\n";
   }
 
   long long frames = options.frames >= 0 ? options.frames : (options.headless ? 600 : -1);

@@ -257,6 +257,7 @@ void World::frame(double realSeconds) {
     if (b && b->started_ && b->live_) b->onGUI();
   }
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->afterGUI(*this);
+  prefs_->retryPendingWrites();
 
   processRemovals();
   auto callbacks = std::move(endOfFrame_);

@@ -8,8 +8,13 @@
 #include <string>
 #include <system_error>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include "engine/core/Log.h"
 #include "engine/prefs/SqlitePrefs.h"
+#include "engine/prefs/StoreSalvage.h"
 
 namespace engine {
 
@@ -100,11 +105,81 @@ std::unique_ptr<Prefs> Prefs::open(const fs::path& requested) {
   if (!first.damaged) cannotOpen(file, first.problem);
 
   const fs::path moved = moveAside(file);
-  log::warning("Saved settings: '" + file.string() + "' is not a readable store (" + first.problem +
-               "); moved it to '" + moved.string() + "' and started an empty store");
   auto fresh = SqlitePrefs::connectFile(file.string());
   if (!fresh.store) cannotOpen(file, fresh.problem);
+
+  // Every entry still readable in the damaged file goes into the fresh store; the file stays aside as it was.
+  const SalvagedEntries salvaged = salvageEntries(moved, withSuffix(moved, ".salvage"));
+  const int recovered = fresh.store->importEntries(salvaged.entries) ? static_cast<int>(salvaged.entries.size()) : 0;
+  log::warning("Saved settings: '" + file.string() + "' is not a readable store (" + first.problem +
+               "); moved it to '" + moved.string() + "' and started a fresh store with " + std::to_string(recovered) +
+               " of the " + std::to_string(salvaged.seen) + " entries found in it");
+  fresh.store->setNotice(salvaged.seen > 0 ? "Your saved progress was damaged; " + std::to_string(recovered) + " of " +
+                                                 std::to_string(salvaged.seen) + " entries were recovered"
+                                           : "Your saved progress was damaged and could not be recovered");
   return std::move(fresh.store);
+}
+
+namespace {
+
+/// Holds an exclusive lock on "<dataDir>/garrison.lock" while it lives: one copy of the game per folder.
+class FolderLock {
+ public:
+  /// nullptr when another process holds the folder; a lock that holds nothing when no lock file can be
+  /// made there (such a folder cannot keep a store either, which open() then says).
+  static std::shared_ptr<FolderLock> take(const fs::path& dataDir) {
+    std::error_code ec;
+    fs::create_directories(dataDir, ec);
+    const int fd = ::open((dataDir / "garrison.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return std::make_shared<FolderLock>(-1);
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      ::close(fd);
+      return nullptr;
+    }
+    return std::make_shared<FolderLock>(fd);
+  }
+  explicit FolderLock(int fd) : fd_(fd) {}
+  ~FolderLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+  }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+
+ private:
+  int fd_;
+};
+
+/// A store in memory holding what can be read of `file` (left untouched), for a run that cannot write it.
+std::unique_ptr<Prefs> readOnlyCopy(const fs::path& file, std::string notice) {
+  auto memory = SqlitePrefs::connectMemory();
+  if (!memory.store) throw std::runtime_error("Saved settings: cannot make a store in memory: " + memory.problem);
+  std::error_code ec;
+  if (fs::is_regular_file(file, ec)) {
+    const fs::path scratch = fs::temp_directory_path(ec) / ("garrison-store-copy-" + std::to_string(::getpid()) + ".sqlite");
+    memory.store->importEntries(salvageEntries(file, scratch).entries);
+  }
+  memory.store->setNotice(std::move(notice));
+  return std::move(memory.store);
+}
+
+}  // namespace
+
+std::unique_ptr<Prefs> Prefs::openForPlay(const fs::path& dataDir) {
+  const fs::path file = dataDir / kFileName;
+  auto lock = FolderLock::take(dataDir);
+  if (!lock) {
+    log::error("Saved settings: another copy of the game is using '" + dataDir.string() +
+               "'; this copy reads the saved progress but keeps its own changes only until it ends");
+    return readOnlyCopy(file, "Another copy of the game is using this data folder; progress made here will not be saved");
+  }
+  try {
+    auto store = open(file);
+    store->folderLock_ = std::move(lock);
+    return store;
+  } catch (const std::exception& e) {
+    log::error(std::string(e.what()) + "; progress is kept only until the game ends");
+    return readOnlyCopy(file, "Your progress cannot be saved: the saved-progress file cannot be written");
+  }
 }
 
 std::unique_ptr<Prefs> Prefs::inMemory() {

@@ -14,9 +14,15 @@ class Prefs {
   virtual ~Prefs() = default;
 
   /// Opens (or creates) the store file. A file that is not a readable store is moved aside to
-  /// "<name>.damaged-<timestamp>" with a log line saying so, and an empty store is started in its place.
+  /// "<name>.damaged-<timestamp>" with a log line saying so, and a fresh store is started in its place
+  /// holding every entry that could still be read from the damaged one (see notice()).
   /// Throws std::runtime_error only when no store can be made at that path at all.
   static std::unique_ptr<Prefs> open(const std::filesystem::path& file);
+  /// The store of a game run in `dataDir`: open() of its store file, with the folder taken for this copy
+  /// of the game while the store lives. When another copy already uses the folder, or the store cannot
+  /// be written (a read-only file, a folder or a dangling link in its place), the run gets a store in
+  /// memory holding what could be read, and notice() says so. Never throws.
+  static std::unique_ptr<Prefs> openForPlay(const std::filesystem::path& dataDir);
   /// A store that lives only as long as the object (tests, headless runs without --data-dir).
   static std::unique_ptr<Prefs> inMemory();
   /// The user's data folder for Garrison (SDL's preference path), created if needed.
@@ -38,6 +44,20 @@ class Prefs {
   virtual void flush() = 0;
   /// Number of keys held (for reports and tests).
   virtual int keyCount() const = 0;
+  /// Changes accepted but not yet in the file (the file was locked or failed); reads already see them.
+  virtual int pendingWrites() const { return 0; }
+  /// Tries again to write what is pending, at most every quarter second; cheap when nothing is. The
+  /// world calls it every frame.
+  virtual void retryPendingWrites() {}
+
+  /// What the player is to be told about this store once, in the interface ("" when nothing): progress
+  /// salvaged from a damaged file, or progress that cannot be kept.
+  const std::string& notice() const { return notice_; }
+  void setNotice(std::string text) { notice_ = std::move(text); }
+
+ private:
+  std::string notice_;
+  std::shared_ptr<void> folderLock_;  // held while the store lives (openForPlay)
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/prefs/SqlitePrefs.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -15,7 +16,12 @@ namespace {
 
 // No declared type on "value": SQLite keeps each value as INTEGER, REAL or TEXT exactly as it was bound.
 constexpr const char* kCreateTable = "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL)";
-constexpr int kBusyTimeoutMs = 2000;
+// A frame must not wait for a lock another program holds: a write tries this long, then is queued.
+constexpr int kBusyTimeoutMs = 4;
+// At the end of a run (flush) the queue may wait this long for the lock.
+constexpr int kFlushTimeoutMs = 2000;
+// How often a queue that could not be written is tried again.
+constexpr auto kRetryEvery = std::chrono::milliseconds(250);
 constexpr char kHeader[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f', 'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
 
 bool blamesFile(int code) {
@@ -122,6 +128,7 @@ sqlite::Failure SqlitePrefs::prepareStatements() {
       {&deleteOne_, "DELETE FROM prefs WHERE key = ?1"},
       {&deleteEvery_, "DELETE FROM prefs"},
       {&count_, "SELECT count(*) FROM prefs"},
+      {&keys_, "SELECT key FROM prefs"},
       {&checkpoint_, "PRAGMA wal_checkpoint(TRUNCATE)"},
   };
   for (const auto& [statement, sql] : statements) {
@@ -140,62 +147,49 @@ std::string SqlitePrefs::onKey(std::string_view action, std::string_view key) {
   return std::string(action) + " key \"" + std::string(key) + "\"";
 }
 
-template <typename OnRow>
-bool SqlitePrefs::lookup(std::string_view key, OnRow&& onRow) const {
+std::optional<SqlitePrefs::Value> SqlitePrefs::lookup(std::string_view key) const {
+  if (auto it = overlay_.find(key); it != overlay_.end()) return it->second;
+  if (erasedAllPending_) return std::nullopt;
   sqlite::StatementUse use(select_.get());
   int code = sqlite::bindText(use.get(), 1, key);
   if (code == SQLITE_OK) code = sqlite3_step(use.get());
   if (code == SQLITE_ROW) {
-    onRow(use.get());
-    return true;
+    sqlite3_stmt* row = use.get();
+    switch (sqlite3_column_type(row, 0)) {
+      case SQLITE_INTEGER: return Value(static_cast<std::int64_t>(sqlite3_column_int64(row, 0)));
+      case SQLITE_FLOAT: return Value(sqlite3_column_double(row, 0));
+      case SQLITE_TEXT: return Value(sqlite::columnText(row, 0));
+      default: return Value();
+    }
   }
   if (code != SQLITE_DONE) reportFailure(onKey("read", key));
-  return false;
-}
-
-template <typename BindValue>
-void SqlitePrefs::write(std::string_view key, BindValue&& bindValue) {
-  sqlite::StatementUse use(upsert_.get());
-  int code = sqlite::bindText(use.get(), 1, key);
-  if (code == SQLITE_OK) code = bindValue(use.get());
-  if (code == SQLITE_OK) code = sqlite3_step(use.get());
-  if (code != SQLITE_DONE) reportFailure(onKey("write", key));
+  return std::nullopt;
 }
 
 int SqlitePrefs::getInt(std::string_view key, int absent) const {
-  int result = absent;
-  lookup(key, [&](sqlite3_stmt* row) {
-    if (sqlite3_column_type(row, 0) != SQLITE_INTEGER) return;
-    const sqlite3_int64 value = sqlite3_column_int64(row, 0);
-    if (value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max()) {
-      result = static_cast<int>(value);
-    }
-  });
-  return result;
+  const auto value = lookup(key);
+  if (!value) return absent;
+  const auto* n = std::get_if<std::int64_t>(&*value);
+  if (!n || *n < std::numeric_limits<int>::min() || *n > std::numeric_limits<int>::max()) return absent;
+  return static_cast<int>(*n);
 }
 
 float SqlitePrefs::getFloat(std::string_view key, float absent) const {
-  float result = absent;
-  lookup(key, [&](sqlite3_stmt* row) {
-    if (sqlite3_column_type(row, 0) == SQLITE_FLOAT) result = static_cast<float>(sqlite3_column_double(row, 0));
-  });
-  return result;
+  const auto value = lookup(key);
+  const auto* d = value ? std::get_if<double>(&*value) : nullptr;
+  return d ? static_cast<float>(*d) : absent;
 }
 
 std::string SqlitePrefs::getString(std::string_view key, std::string_view absent) const {
-  std::string result(absent);
-  lookup(key, [&](sqlite3_stmt* row) {
-    if (sqlite3_column_type(row, 0) == SQLITE_TEXT) result = sqlite::columnText(row, 0);
-  });
-  return result;
+  const auto value = lookup(key);
+  const auto* text = value ? std::get_if<std::string>(&*value) : nullptr;
+  return text ? *text : std::string(absent);
 }
 
-bool SqlitePrefs::hasKey(std::string_view key) const {
-  return lookup(key, [](sqlite3_stmt*) {});
-}
+bool SqlitePrefs::hasKey(std::string_view key) const { return lookup(key).has_value(); }
 
 void SqlitePrefs::setInt(std::string_view key, int value) {
-  write(key, [value](sqlite3_stmt* s) { return sqlite3_bind_int64(s, 2, value); });
+  change({Change::Kind::Set, std::string(key), Value(static_cast<std::int64_t>(value))});
 }
 
 void SqlitePrefs::setFloat(std::string_view key, float value) {
@@ -204,26 +198,106 @@ void SqlitePrefs::setFloat(std::string_view key, float value) {
     log::error("Saved settings: key \"" + std::string(key) + "\" not written: the value is not a number");
     return;
   }
-  write(key, [value](sqlite3_stmt* s) { return sqlite3_bind_double(s, 2, static_cast<double>(value)); });
+  change({Change::Kind::Set, std::string(key), Value(static_cast<double>(value))});
 }
 
 void SqlitePrefs::setString(std::string_view key, std::string_view value) {
-  write(key, [value](sqlite3_stmt* s) { return sqlite::bindText(s, 2, value); });
+  change({Change::Kind::Set, std::string(key), Value(std::string(value))});
 }
 
-void SqlitePrefs::deleteKey(std::string_view key) {
-  sqlite::StatementUse use(deleteOne_.get());
-  int code = sqlite::bindText(use.get(), 1, key);
-  if (code == SQLITE_OK) code = sqlite3_step(use.get());
-  if (code != SQLITE_DONE) reportFailure(onKey("delete", key));
+void SqlitePrefs::deleteKey(std::string_view key) { change({Change::Kind::Erase, std::string(key), Value()}); }
+
+void SqlitePrefs::deleteAll() { change({Change::Kind::EraseAll, {}, Value()}); }
+
+void SqlitePrefs::change(Change c) {
+  if (c.kind == Change::Kind::EraseAll) {
+    overlay_.clear();
+    erasedAllPending_ = true;
+  } else {
+    overlay_[c.key] = c.kind == Change::Kind::Set ? std::optional<Value>(c.value) : std::nullopt;
+  }
+  pending_.push_back(std::move(c));
+  writePending(false);
 }
 
-void SqlitePrefs::deleteAll() {
-  sqlite::StatementUse use(deleteEvery_.get());
-  if (sqlite3_step(use.get()) != SQLITE_DONE) reportFailure("erase every key");
+sqlite::Failure SqlitePrefs::apply(const Change& c) {
+  sqlite3_stmt* statement = c.kind == Change::Kind::Set     ? upsert_.get()
+                            : c.kind == Change::Kind::Erase ? deleteOne_.get()
+                                                            : deleteEvery_.get();
+  sqlite::StatementUse use(statement);
+  int code = SQLITE_OK;
+  if (c.kind != Change::Kind::EraseAll) code = sqlite::bindText(statement, 1, c.key);
+  if (code == SQLITE_OK && c.kind == Change::Kind::Set) {
+    if (const auto* n = std::get_if<std::int64_t>(&c.value)) code = sqlite3_bind_int64(statement, 2, *n);
+    else if (const auto* d = std::get_if<double>(&c.value)) code = sqlite3_bind_double(statement, 2, *d);
+    else if (const auto* t = std::get_if<std::string>(&c.value)) code = sqlite::bindText(statement, 2, *t);
+    else code = SQLITE_MISMATCH;
+  }
+  if (code == SQLITE_OK) code = sqlite3_step(statement);
+  return sqlite::failure(db_.get(), code);
+}
+
+void SqlitePrefs::writePending(bool force) {
+  if (pending_.empty()) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (!force && failing_ && now - lastFailure_ < kRetryEvery) return;
+
+  // One change alone is one statement; a queue goes in one transaction, all or nothing.
+  const bool transaction = pending_.size() > 1;
+  sqlite::Failure failed;
+  std::string failedOn;
+  if (transaction) failed = exec(db_.get(), "BEGIN IMMEDIATE");
+  for (std::size_t i = 0; !failed && i < pending_.size(); ++i) {
+    failed = apply(pending_[i]);
+    if (failed) failedOn = pending_[i].kind == Change::Kind::EraseAll ? "erase every key" : onKey("write", pending_[i].key);
+  }
+  if (!failed && transaction) failed = exec(db_.get(), "COMMIT");
+  if (failed) {
+    if (transaction && !sqlite3_get_autocommit(db_.get())) exec(db_.get(), "ROLLBACK");
+    if (!failing_) {
+      const int primary = failed.code & 0xff;
+      const bool locked = primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+      log::error("Saved settings: could not " + (failedOn.empty() ? std::string("write") : failedOn) + " in '" +
+                 path_ + "': " + failed.message + (locked ? " (another program holds the file)" : "") +
+                 "; the change is kept and written when the file allows");
+    }
+    failing_ = true;
+    lastFailure_ = now;
+    return;
+  }
+  if (failing_) {
+    log::info("Saved settings: " + std::to_string(pending_.size()) + " waiting change(s) written to '" + path_ + "'");
+  }
+  failing_ = false;
+  pending_.clear();
+  overlay_.clear();
+  erasedAllPending_ = false;
+}
+
+void SqlitePrefs::retryPendingWrites() { writePending(false); }
+
+bool SqlitePrefs::importEntries(const std::vector<std::pair<std::string, Value>>& entries) {
+  for (const auto& [key, value] : entries) {
+    if (std::holds_alternative<std::monostate>(value)) continue;
+    Change c{Change::Kind::Set, key, value};
+    overlay_[c.key] = c.value;
+    pending_.push_back(std::move(c));
+  }
+  writePending(true);
+  return pending_.empty();
 }
 
 void SqlitePrefs::flush() {
+  if (!pending_.empty()) {
+    // The end of a run may wait a little for a lock: nothing is kept in memory after it.
+    sqlite3_busy_timeout(db_.get(), kFlushTimeoutMs);
+    writePending(true);
+    sqlite3_busy_timeout(db_.get(), kBusyTimeoutMs);
+    if (!pending_.empty()) {
+      log::error("Saved settings: " + std::to_string(pending_.size()) + " change(s) could not be written to '" +
+                 path_ + "' and are kept only while the game runs");
+    }
+  }
   sqlite::StatementUse use(checkpoint_.get());
   const int code = sqlite3_step(use.get());
   if (code != SQLITE_ROW) {
@@ -234,12 +308,23 @@ void SqlitePrefs::flush() {
 }
 
 int SqlitePrefs::keyCount() const {
-  sqlite::StatementUse use(count_.get());
-  if (sqlite3_step(use.get()) != SQLITE_ROW) {
-    reportFailure("count keys");
-    return 0;
+  if (pending_.empty()) {
+    sqlite::StatementUse use(count_.get());
+    if (sqlite3_step(use.get()) != SQLITE_ROW) {
+      reportFailure("count keys");
+      return 0;
+    }
+    return sqlite3_column_int(use.get(), 0);
   }
-  return sqlite3_column_int(use.get(), 0);
+  std::map<std::string, bool, std::less<>> present;
+  if (!erasedAllPending_) {
+    sqlite::StatementUse use(keys_.get());
+    while (sqlite3_step(use.get()) == SQLITE_ROW) present[sqlite::columnText(use.get(), 0)] = true;
+  }
+  for (const auto& [key, value] : overlay_) present[key] = value.has_value();
+  int count = 0;
+  for (const auto& [key, here] : present) count += here ? 1 : 0;
+  return count;
 }
 
 }  // namespace engine

@@ -1,9 +1,20 @@
 #pragma once
 // The saved-settings store on one SQLite connection: table "prefs", one row per key, the value's SQLite type
 // (INTEGER, REAL or TEXT) being the key's type. Used from one thread at a time.
+//
+// A write never waits long for the file: when another program holds the store's lock (or the write fails
+// for any other reason) the change is queued in memory, reads see it at once, and the queue is written in
+// one transaction as soon as the file lets us (on the next write, every frame through retryPendingWrites
+// at a gentle pace, and at flush, which waits longer).
+#include <chrono>
+#include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
+#include <vector>
 
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/SqliteHandle.h"
@@ -18,6 +29,8 @@ class SqlitePrefs final : public Prefs {
     bool damaged = false;  ///< the file exists but is not a readable store
     std::string problem;
   };
+  /// A stored value as SQLite typed it; monostate for a type the store does not use (NULL, BLOB).
+  using Value = std::variant<std::monostate, std::int64_t, double, std::string>;
 
   /// Opens the store file at `path` (WAL journal, full sync) and checks it is usable.
   static Connected connectFile(const std::string& path);
@@ -34,6 +47,11 @@ class SqlitePrefs final : public Prefs {
   void deleteAll() override;
   void flush() override;
   int keyCount() const override;
+  int pendingWrites() const override { return static_cast<int>(pending_.size()); }
+  void retryPendingWrites() override;
+
+  /// Writes every entry in one transaction (salvage and copies into a fresh store); false on failure.
+  bool importEntries(const std::vector<std::pair<std::string, Value>>& entries);
 
  private:
   SqlitePrefs(sqlite::Connection db, std::string path);
@@ -41,10 +59,18 @@ class SqlitePrefs final : public Prefs {
   /// Prepares every statement; returns the failure of the first one that cannot be used.
   sqlite::Failure prepareStatements();
 
-  template <typename OnRow>
-  bool lookup(std::string_view key, OnRow&& onRow) const;
-  template <typename BindValue>
-  void write(std::string_view key, BindValue&& bindValue);
+  struct Change {
+    enum class Kind { Set, Erase, EraseAll } kind = Kind::Set;
+    std::string key;
+    Value value;
+  };
+
+  /// The key's value as the store will hold it once the queue is written; nullopt when absent.
+  std::optional<Value> lookup(std::string_view key) const;
+  void change(Change c);
+  /// Writes the queue in one transaction unless the last try failed a moment ago (or `force`).
+  void writePending(bool force);
+  sqlite::Failure apply(const Change& c);
   /// Logs the connection's last error as the failure of `what` (for example: write key "volume").
   void reportFailure(std::string_view what) const;
   static std::string onKey(std::string_view action, std::string_view key);
@@ -56,7 +82,15 @@ class SqlitePrefs final : public Prefs {
   sqlite::Statement deleteOne_;
   sqlite::Statement deleteEvery_;
   sqlite::Statement count_;
+  sqlite::Statement keys_;
   sqlite::Statement checkpoint_;
+
+  // Changes not yet in the file, oldest first, and what they leave each key at (nullopt: erased).
+  std::vector<Change> pending_;
+  std::map<std::string, std::optional<Value>, std::less<>> overlay_;
+  bool erasedAllPending_ = false;
+  std::chrono::steady_clock::time_point lastFailure_{};
+  bool failing_ = false;
 };
 
 }  // namespace engine

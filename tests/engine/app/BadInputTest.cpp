@@ -2,6 +2,7 @@
 // message and a failing exit status, never a crash or a pass.
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include <gmock/gmock.h>
@@ -90,6 +91,26 @@ TEST(BadAssetsFolderTest, DeeplyNestedSceneIsNamedByTheChecker) {
   const ProcessRun run = runGarrison("--check-assets --assets " + kHostile);
   EXPECT_EQ(run.exitCode, 1) << run.output;
   EXPECT_THAT(run.output, HasSubstr("problem: scenes/deep.json: nested deeper than 64 levels"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DamagedStoreRunTest, TheRunTellsThePlayerWhatWasSalvagedOnce) {
+  namespace fs = std::filesystem;
+  const fs::path dataDir = fs::temp_directory_path() / ("garrison-damaged-run-" + std::to_string(::getpid()));
+  fs::remove_all(dataDir);
+  fs::create_directories(dataDir);
+  fs::copy_file(kHostile + "/stores/leaf_byte.sqlite", dataDir / "garrison-settings.sqlite");
+  const std::string args = "--headless --frames 2 --assets " GARRISON_TEST_FIXTURES "/cli --scene title --data-dir " +
+                           dataDir.string();
+  ProcessRun run = runGarrison(args);
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_THAT(run.output, HasSubstr("garrison: Your saved progress was damaged; 61 of 81 entries were recovered"));
+  run = runGarrison(args);
+  EXPECT_THAT(run.output, testing::Not(HasSubstr("damaged")));
+  fs::remove_all(dataDir);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // A writer killed at a random moment loses no key it was told was written and never leaves a damaged file.
+// The test command runs a few dozen kills; GARRISON_KILL_ROUNDS=1000 (tools/kill_test.sh) runs the long form.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -6,6 +7,8 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -21,7 +24,11 @@ namespace {
 namespace fs = std::filesystem;
 using engine::Prefs;
 
-constexpr int kRounds = 20;
+int rounds() {
+  const char* wanted = std::getenv("GARRISON_KILL_ROUNDS");
+  const int n = wanted ? std::atoi(wanted) : 0;
+  return n > 0 ? n : 30;
+}
 
 int valueFor(int round, int index) { return round * 1000000 + index; }
 
@@ -31,6 +38,8 @@ int valueFor(int round, int index) { return round * 1000000 + index; }
     auto prefs = Prefs::open(file);
     for (std::int32_t i = 0;; ++i) {
       prefs->setInt("key" + std::to_string(i), valueFor(round, i));
+      // Only a write that reached the file counts as confirmed (a queued one is not yet).
+      if (prefs->pendingWrites() != 0) _exit(4);
       if (write(reportFd, &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(3);
     }
   } catch (...) {
@@ -72,6 +81,8 @@ TEST(PrefsCrashTest, KilledWriterLosesNoReportedKeyAndLeavesAReadableStore) {
   std::uniform_int_distribution<int> lifeMs(0, 120);
 
   int reportedOverall = 0;
+  const int kRounds = rounds();
+  int integrityOk = 0;
   for (int round = 0; round < kRounds; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     int fds[2];
@@ -96,7 +107,9 @@ TEST(PrefsCrashTest, KilledWriterLosesNoReportedKeyAndLeavesAReadableStore) {
       continue;
     }
 
-    EXPECT_EQ(integrityOf(file), "ok");
+    const std::string integrity = integrityOf(file);
+    EXPECT_EQ(integrity, "ok");
+    integrityOk += integrity == "ok" ? 1 : 0;
     engine::log::Capture log;
     auto prefs = Prefs::open(file);
     EXPECT_EQ(log.count("not a readable store"), 0);
@@ -105,6 +118,7 @@ TEST(PrefsCrashTest, KilledWriterLosesNoReportedKeyAndLeavesAReadableStore) {
     }
   }
   EXPECT_GT(reportedOverall, 0) << "the writer was never alive long enough to write";
+  std::printf("kills: %d, confirmed writes checked: %d, integrity ok: %d\n", kRounds, reportedOverall, integrityOk);
   fs::remove_all(dir);
 }
 
