@@ -3,6 +3,7 @@
 #include "game/effects/EffectsTypes.h"
 #include "game/campaign/CampaignTypes.h"
 #include "game/campaign/results/ResultsTypes.h"
+#include "game/field_battle/FieldBattleTypes.h"
 #include "game/menus/MenusTypes.h"
 #include "game/network_battle/NetworkBattleTypes.h"
 #include "game/publisher/PublisherTypes.h"
@@ -19,6 +20,7 @@ void registerGameTypes() {
   registerMenusTypes();
   registerPublisherTypes();
   registerNetworkBattleTypes();
+  registerFieldBattleTypes();
 }
 
 }  // namespace game

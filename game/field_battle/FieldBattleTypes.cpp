@@ -1,0 +1,94 @@
+#include "game/field_battle/FieldBattleTypes.h"
+
+#include "engine/core/TypeRegistry.h"
+#include "engine/ui/UiActions.h"
+#include "game/field_battle/Arrow.h"
+#include "game/field_battle/Castle.h"
+#include "game/field_battle/Character.h"
+#include "game/field_battle/CharacterManager.h"
+#include "game/field_battle/EnemySpawner.h"
+#include "game/field_battle/FieldAgent.h"
+#include "game/field_battle/Manager.h"
+#include "game/field_battle/archer.h"
+
+namespace game {
+
+void registerFieldBattleTypes() {
+  engine::TypeRegistry& registry = engine::TypeRegistry::global();
+  using C = Character;
+  registry.add<C>("Character")
+      .field("lives", &C::lives)
+      .field("damage", &C::damage)
+      .field("minAttackDistance", &C::minAttackDistance)
+      .field("castleStoppingDistance", &C::castleStoppingDistance)
+      .field("addGold", &C::addGold)
+      .field("attackTag", &C::attackTag)
+      .field("attackCastleTag", &C::attackCastleTag)
+      .field("dieParticles", &C::dieParticles);
+  registry.add<Castle>("Castle").field("lives", &Castle::lives).field("size", &Castle::size);
+
+  using M = CharacterManager;
+  registry.add<M>("CharacterManager")
+      .field("startGold", &M::startGold)
+      .field("troops", &M::troops)
+      .field("troopButtons", &M::troopButtons)
+      .field("highlightSelectedButton", &M::highlightSelectedButton)
+      .field("buttonHighlight", &M::buttonHighlight)
+      .field("button", &M::button)
+      .field("rectangleStyle", &M::rectangleStyle)
+      .field("newUnitEffect", &M::newUnitEffect)
+      .field("cursorTexture", &M::cursorTexture)
+      .field("cursorTexture1", &M::cursorTexture1)
+      .field("bombLoadingSpeed", &M::bombLoadingSpeed)
+      .field("BombRange", &M::BombRange)
+      .field("bombExplosion", &M::bombExplosion)
+      .field("addedGold500Text", &M::addedGold500Text);
+
+  registry.add<Manager>("Manager")
+      .field("destroyCastle", &Manager::destroyCastle)
+      .field("killEnemies", &Manager::killEnemies)
+      .field("timeSeconds", &Manager::timeSeconds)
+      .field("menuTapSfx", &Manager::menuTapSfx)
+      .field("minimap", &Manager::minimap)
+      .field("Minimap", &Manager::Minimap)
+      .field("showMinimap", &Manager::showMinimap);
+
+  registry.add<EnemySpawner>("EnemySpawner")
+      .field("enemy", &EnemySpawner::enemy)
+      .field("enemy2", &EnemySpawner::enemy2)
+      .field("enemy3", &EnemySpawner::enemy3);
+
+  registry.add<archer>("archer")
+      .field("arrow", &archer::arrow)
+      .field("arrowSpawner", &archer::arrowSpawner)
+      .field("animationArrow", &archer::animationArrow);
+  registry.add<Arrow>("Arrow");
+
+  if constexpr (kFieldAgentIsStandIn) {
+    using A = FieldAgent;
+    registry.add<A>("NavMeshAgent")
+        .field("speed", &A::speed)
+        .field("angularSpeed", &A::angularSpeed)
+        .field("acceleration", &A::acceleration)
+        .field("stoppingDistance", &A::stoppingDistance)
+        .field("radius", &A::radius)
+        .field("height", &A::height)
+        .field("autoBraking", &A::autoBraking)
+        .field("avoidancePriority", &A::avoidancePriority);
+  }
+
+  using engine::UiActions;
+  UiActions::add("CharacterManager", "selectUnit", &M::selectUnit);
+  UiActions::add("CharacterManager", "selectCharacters", &M::selectCharacters);
+  UiActions::add("CharacterManager", "placeBomb", &M::placeBomb);
+  UiActions::add("CharacterManager", "AddGold", &M::AddGold);
+  UiActions::add("CharacterManager", "AddGold500", &M::AddGold500);
+  UiActions::add("Manager", "startGame", &Manager::startGame);
+  UiActions::add("Manager", "openMissionPanel", &Manager::openMissionPanel);
+  UiActions::add("Manager", "endGame", &Manager::endGame);
+  UiActions::add("Manager", "surrender", &Manager::surrender);
+  UiActions::add("Manager", "showHideUnits", &Manager::showHideUnits);
+  UiActions::add("Manager", "showHideMinimap", &Manager::showHideMinimap);
+}
+
+}  // namespace game
