@@ -92,9 +92,10 @@ inline engine::TemplateRef markerTemplate(const std::string& name) {
   return std::make_shared<const engine::Template>("templates/test/" + name + ".json", std::move(nodes));
 }
 
-class FieldWorld : public ::testing::Test {
- protected:
-  void SetUp() override {
+/// A fresh field battle world; FieldWorld below is the same as a test fixture.
+class FieldRig {
+ public:
+  FieldRig() {
     engine::log::resetForTests();
     world.input().setScreenSize({1000.0f, 1000.0f});
     engine::GameObject& cam = world.createObject("Main Camera");
@@ -175,6 +176,11 @@ class FieldWorld : public ::testing::Test {
 
   engine::World world;
   engine::Camera* camera = nullptr;
+};
+
+class FieldWorld : public ::testing::Test, public FieldRig {
+ protected:
+  void SetUp() override {}
 };
 
 }  // namespace field_test
