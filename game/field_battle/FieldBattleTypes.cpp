@@ -7,7 +7,6 @@
 #include "game/field_battle/Character.h"
 #include "game/field_battle/CharacterManager.h"
 #include "game/field_battle/EnemySpawner.h"
-#include "game/field_battle/FieldAgent.h"
 #include "game/field_battle/Manager.h"
 #include "game/field_battle/archer.h"
 
@@ -63,19 +62,6 @@ void registerFieldBattleTypes() {
       .field("arrowSpawner", &archer::arrowSpawner)
       .field("animationArrow", &archer::animationArrow);
   registry.add<Arrow>("Arrow");
-
-  if constexpr (kFieldAgentIsStandIn) {
-    using A = FieldAgent;
-    registry.add<A>("NavMeshAgent")
-        .field("speed", &A::speed)
-        .field("angularSpeed", &A::angularSpeed)
-        .field("acceleration", &A::acceleration)
-        .field("stoppingDistance", &A::stoppingDistance)
-        .field("radius", &A::radius)
-        .field("height", &A::height)
-        .field("autoBraking", &A::autoBraking)
-        .field("avoidancePriority", &A::avoidancePriority);
-  }
 
   using engine::UiActions;
   UiActions::add("CharacterManager", "selectUnit", &M::selectUnit);

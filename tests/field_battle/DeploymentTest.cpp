@@ -160,7 +160,7 @@ TEST_F(DeploymentTest, BombChargesThenKillsEveryEnemyWithinHalfItsRange) {
     return p;
   };
   SoldierSpec still;
-  still.speed = 0.0f;
+  still.walks = false;
   still.damage = 0.0f;
   still.addGold = 7;
   for (glm::vec3 dir : {glm::vec3(1, 0, 0), glm::vec3(0, 0, -1), glm::vec3(0.6f, 0, 0.8f), glm::vec3(-0.8f, 0, 0.6f),

@@ -14,6 +14,8 @@
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/nav/NavMeshSource.h"
+#include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Slider.h"
@@ -39,7 +41,12 @@ struct SoldierSpec {
   float stoppingDistance = 1.5f;
   float speed = 3.5f;
   bool isArcher = false;
+  /// Without an agent the soldier stays exactly where it is put (the crowd keeps agents on the mesh).
+  bool walks = true;
 };
+
+/// Ground positions compared across, whatever height the navigation mesh lifted them to.
+inline glm::vec2 across(const glm::vec3& p) { return {p.x, p.z}; }
 
 inline std::string opponentTag(const std::string& tag) { return tag == "Knight" ? "Enemy" : "Knight"; }
 inline std::string castleTagAgainst(const std::string& tag) {
@@ -51,9 +58,11 @@ inline game::Character& buildSoldier(engine::GameObject& object, const SoldierSp
                                      const std::vector<const char*>& clipNames,
                                      const std::function<engine::GameObject&(std::string, engine::Transform*)>& make) {
   object.setTag(spec.tag);
-  auto& agent = object.addComponent<game::FieldAgent>();
-  agent.stoppingDistance = spec.stoppingDistance;
-  agent.speed = spec.speed;
+  if (spec.walks) {
+    auto& agent = object.addComponent<game::FieldAgent>();
+    agent.stoppingDistance = spec.stoppingDistance;
+    agent.speed = spec.speed;
+  }
   auto& clips = object.addComponent<engine::Animation>();
   for (const char* name : clipNames) clips.addClip({name, 1.0f, engine::WrapMode::Loop});
   clips.clip = clipNames[0];
@@ -108,7 +117,11 @@ class FieldRig {
     engine::GameObject& ground = world.createObject("Ground");
     ground.setTag("Battle ground");
     ground.transform().setPosition({0.0f, -0.5f, 0.0f});
-    ground.addComponent<engine::BoxCollider>().size = {200.0f, 1.0f, 200.0f};
+    ground.addComponent<engine::BoxCollider>().size = {120.0f, 1.0f, 120.0f};
+    ground.addComponent<engine::NavMeshSource>();
+    auto& surface = ground.addComponent<engine::NavMeshSurface>();
+    surface.cellSize = 0.5f;
+    surface.cellHeight = 0.25f;
   }
 
   game::FieldBattleState& state() { return game::FieldBattleState::of(world); }

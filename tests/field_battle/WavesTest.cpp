@@ -105,7 +105,7 @@ TEST(EnemyWaves, SixAStepInKindOrderUnderEnemies) {
   for (engine::GameObject* e : rig.world.findGameObjectsWithTag("Enemy")) {
     kinds.push_back(e->name());
     EXPECT_EQ(e->transform().parent()->gameObject().name(), "Enemies");
-    EXPECT_EQ(e->transform().position(), glm::vec3(-40, 0, 45));  // the first step uses point 0
+    EXPECT_EQ(across(e->transform().position()), glm::vec2(-40, 45));  // the first step uses point 0
   }
   EXPECT_EQ(kinds, (std::vector<std::string>{"Orc", "Troll", "Goblin", "Orc", "Troll", "Goblin"}));
 }
