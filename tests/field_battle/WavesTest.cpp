@@ -30,9 +30,9 @@ struct WaveRig : FieldRig {
     spawner->enemy3 = soldierTemplate(spec, "Goblin");
   }
   int enemies() { return static_cast<int>(world.findGameObjectsWithTag("Enemy").size()); }
-  /// Runs until `t` seconds of game time.
+  /// Runs frames of 0.05 s until `t` seconds of game time.
   void until(double t) {
-    while (world.time().time() < t - 1e-6) frames();
+    while (world.time().time() < t - 1e-6) world.frame(0.05);
   }
   game::EnemySpawner* spawner = nullptr;
 };
@@ -114,11 +114,13 @@ TEST(EnemyWaves, GrowthAccumulatesOverWaves) {
   WaveRig rig("11");
   rig.until(2.1);
   EXPECT_EQ(rig.spawner->startEnemyCount, 10);
-  // Steps every 6 s from 2 s; the waves of 10 and 11 steps end at 62 and 134 s, the one of 12 at 212 s.
-  rig.until(211.0);
+  // Steps every 6 s from 2 s; the waves of 10 and 11 steps end at 62 and 134 s.
+  rig.until(61.0);
+  EXPECT_EQ(rig.spawner->startEnemyCount, 10);
+  rig.until(63.0);
+  EXPECT_EQ(rig.spawner->startEnemyCount, 11);
+  rig.until(135.0);
   EXPECT_EQ(rig.spawner->startEnemyCount, 12);
-  rig.until(213.0);
-  EXPECT_EQ(rig.spawner->startEnemyCount, 13);
 }
 
 TEST(EnemyWaves, SequentialPointsAdvanceOncePerWave) {
