@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
   app.add_flag("--autoplay", options.autoplay, "Let the autoplayer play the player's side, by taps");
   app.add_option("--max-game-seconds", options.maxGameSeconds, "Headless: end the run after this much game time")
       ->check(kFinite & CLI::NonNegativeNumber);
-  app.add_flag("--until-decided", options.untilDecided, "Headless: end the run one second after the level is decided");
+  app.add_flag("--until-decided", options.untilDecided, "Headless: end the run one second after the result board has stored the decided level");
   app.add_flag("--dev", options.dev, "Developer shortcuts (such as the result board's W key)");
   app.add_option("--host-platform", options.hostPlatform, "Desktop host: phone maker to report (MI, VIVO, OPPO)")
       ->check(CLI::IsMember({"MI", "VIVO", "OPPO"}));

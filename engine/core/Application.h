@@ -28,7 +28,7 @@ struct RunOptions {
   // Options that parts of the game read through Application's world hooks.
   bool autoplay = false;          // the player's side is played by the autoplayer, through taps
   double maxGameSeconds = -1.0;   // headless: end after this much game time (-1: no limit)
-  bool untilDecided = false;      // headless: end one second after the level is decided
+  bool untilDecided = false;      // headless: end one second after the decided level is stored
   bool dev = false;               // developer shortcuts
   std::string hostPlatform;       // desktop host: the phone maker it reports (MI, VIVO, OPPO)
   bool hostAds = false;           // desktop host: adverts enabled

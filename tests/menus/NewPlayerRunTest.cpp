@@ -79,6 +79,21 @@ TEST_F(NewPlayerRun, TheChestsRewardVideoIsAnsweredByTheHostAndPaid) {
   EXPECT_EQ(run.report.count("VexUnlockedLevel") ? run.report.at("VexUnlockedLevel") : "", "2") << run.output;
 }
 
+TEST_F(NewPlayerRun, UntilDecidedEndsOnlyOnceTheBoardHasStoredTheLevel) {
+  const ProgramRun run = play("--scene level01One --autoplay --seed 1 --until-decided --max-game-seconds 300");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  ASSERT_EQ(run.report.count("winOrLose") ? run.report.at("winOrLose") : "", "WIN") << run.output;
+  ASSERT_TRUE(run.report.count("decidedAt")) << run.output;
+  const double decidedAt = std::stod(run.report.at("decidedAt"));
+  const double end = std::stod(run.report.at("gameFinishTime"));
+  // The board fades in for about 1.1 s before it stores anything; the run ends a second after that.
+  EXPECT_GT(end, decidedAt + 2.0) << run.output;
+  EXPECT_LT(end, decidedAt + 2.5) << run.output;
+  EXPECT_EQ(run.report.count("playerLevelForCampaign_1") ? run.report.at("playerLevelForCampaign_1") : "", "2")
+      << run.output;
+  EXPECT_TRUE(run.report.count("userExperience")) << run.output;
+}
+
 TEST_F(NewPlayerRun, CheckAssetsNamesABridgeTheHostCannotReach) {
   const fs::path assets = dir_ / "assets";
   fs::create_directories(assets / "scenes");

@@ -47,7 +47,7 @@ def play(garrison, level, seed, assets=None):
     finally:
         shutil.rmtree(data, ignore_errors=True)
     outcome = re.search(r"^report: winOrLose=(\S+)$", out, re.M)
-    finish = re.search(r"^report: gameFinishTime=(\S+)$", out, re.M)
+    finish = re.search(r"^report: decidedAt=(\S+)$", out, re.M)
     if not outcome:
         raise RuntimeError("%s seed %d: no report in\n%s" % (level, seed, out))
     result = outcome.group(1)
@@ -110,8 +110,8 @@ def write_note(lines, garrison):
         f.write("# Campaign balance\n\n")
         f.write("Measured by `python3 tools/balance/balance.py`: the autoplayer plays each level with seeds 1 to 10 "
                 "(`garrison --headless --scene <level> --autoplay --seed <n> --until-decided --max-game-seconds %d`), "
-                "at the level's own commander settings. Times are game time (minutes:seconds) until the level "
-                "was decided.\n\n" % LIMIT)
+                "at the level's own commander settings. Times are game time (minutes:seconds) from the level's "
+                "start to its decision (the run's `decidedAt`).\n\n" % LIMIT)
         f.write("Targets: every level won in at least one seed and lost in at least one, except level01One and "
                 "level02One, won in all ten; no run longer than 15 minutes. The runs are exact repeats for a given "
                 "build, so the table changes only with the levels, the commanders, the autoplayer or the engine's "

@@ -1,6 +1,7 @@
 #pragma once
 // What a headless campaign run adds to the application: the autoplayer (--autoplay), the stop one second
-// after the level is decided (--until-decided) and the report lines of the level's outcome.
+// after the result board has stored the decided level (--until-decided) and the report lines of the level's
+// outcome, with the moment it was decided (decidedAt, seconds since the level loaded).
 #include <ostream>
 
 namespace engine {

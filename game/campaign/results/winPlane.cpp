@@ -176,6 +176,7 @@ engine::Routine winPlane::animateWinPlane(int _saveProgress) {
     const std::string progressKey = "playerLevelForCampaign_" + std::to_string(campaign);
     if (level >= prefs().getInt(progressKey)) prefs().setInt(progressKey, std::min(level + 1, 10));
     savingBlock(L);
+    progressStored = true;
   } else {
     setText(winLoseText, "You Have Been Defeated !!");
     if (nextButton) nextButton->setActive(false);
@@ -184,7 +185,10 @@ engine::Routine winPlane::animateWinPlane(int _saveProgress) {
     experienceGained = random().range(10, 99);
     setText(experienceGainedText, std::to_string(experienceGained));
     setText(moneyCollectedText, floatText(moneyCollected));
-    if (_saveProgress == 1) savingBlock(L);
+    if (_saveProgress == 1) {
+      savingBlock(L);
+      progressStored = true;
+    }
   }
 }
 

@@ -74,6 +74,8 @@ class winPlane final : public engine::Behaviour {
   engine::Handle<engine::GameObject> objectHit;
   /// The badge's burst has been played.
   bool animateOnce = false;
+  /// The result sequence has stored this level's progress (a headless run may end from here).
+  bool progressStored = false;
 
   // Level data.
   engine::TemplateRef particleFx;
