@@ -499,6 +499,15 @@ NavDebugLines NavCrowd::debugLines() {
       if (!tile || !tile->header) continue;
       for (int p = 0; p < tile->header->polyCount; ++p) {
         const dtPoly& poly = tile->polys[p];
+        const dtPolyDetail& detail = tile->detailMeshes[p];
+        for (int t = 0; t < detail.triCount; ++t) {
+          const unsigned char* tri = &tile->detailTris[(detail.triBase + t) * 4];
+          for (int k = 0; k < 3; ++k) {
+            const float* v = tri[k] < poly.vertCount ? &tile->verts[poly.verts[tri[k]] * 3]
+                                                     : &tile->detailVerts[(detail.vertBase + tri[k] - poly.vertCount) * 3];
+            out.meshTriangles.push_back(vec(v) + glm::vec3(0, 0.03f, 0));
+          }
+        }
         for (int j = 0; j < poly.vertCount; ++j) {
           const float* a = &tile->verts[poly.verts[j] * 3];
           const float* b = &tile->verts[poly.verts[(j + 1) % poly.vertCount] * 3];

@@ -43,6 +43,7 @@ struct NavMeshInfo {
 
 /// Lines to draw for --nav-debug, in world space.
 struct NavDebugLines {
+  std::vector<glm::vec3> meshTriangles;  // triples: the walkable polygons
   std::vector<glm::vec3> meshEdges;   // pairs: polygon outlines
   std::vector<glm::vec3> pathLines;   // pairs: each agent's position through its corners
   std::vector<glm::vec3> corners;     // points: the corners agents steer to

@@ -1,6 +1,7 @@
 // Level-data names of the navigation components.
 #include "engine/core/EngineTypes.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/nav/NavCrowdShowcase.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshSource.h"
 #include "engine/nav/NavMeshSurface.h"
@@ -27,6 +28,11 @@ void registerNavTypes(TypeRegistry& registry) {
       .field("agentMaxClimb", &NavMeshSurface::agentMaxClimb)
       .field("agentMaxSlope", &NavMeshSurface::agentMaxSlope)
       .field("minRegionArea", &NavMeshSurface::minRegionArea);
+  registry.add<NavCrowdShowcase>("NavCrowdShowcase")
+      .field("westAgent", &NavCrowdShowcase::westAgent)
+      .field("eastAgent", &NavCrowdShowcase::eastAgent)
+      .field("countPerSide", &NavCrowdShowcase::countPerSide)
+      .field("halfSize", &NavCrowdShowcase::halfSize);
 }
 
 }  // namespace engine

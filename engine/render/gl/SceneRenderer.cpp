@@ -17,6 +17,7 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextMesh.h"
+#include "engine/render/gl/NavDebugDraw.h"
 #include "engine/render/gl/TextLayout.h"
 #include "engine/ui/UiSystem.h"
 
@@ -259,6 +260,7 @@ void SceneRenderer::render(World& world) {
   glDepthMask(GL_FALSE);
   drawItems(transparent_, view, lighting);
   glDepthMask(GL_TRUE);
+  drawNavDebug(world, *res_, view.viewProjection, view.position);
   glDisable(GL_SCISSOR_TEST);
 }
 
