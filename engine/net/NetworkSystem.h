@@ -46,6 +46,8 @@ struct NetSettings {
   /// The networked classes this program announces and expects ("name:channels", sorted); empty: every
   /// class of NetClassRegistry. Lets a test stand in for a program built with other classes.
   std::vector<std::string> classSignature;
+  /// A connection that sends this many malformed messages within ten seconds is dropped.
+  int badMessageLimit = 20;
 };
 
 /// A role asked for on the command line, started by the scene's network manager.

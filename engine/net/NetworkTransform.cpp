@@ -11,10 +11,52 @@
 
 namespace engine {
 
+namespace {
+// A unit rotation in 32 bits: the index of its largest component (2 bits) and the other three, each in
+// [-1/sqrt 2, 1/sqrt 2], as 10-bit steps. The largest is rebuilt from them, made positive.
+constexpr float kSmallestRange = 0.70710678f;
+constexpr float kSteps = 1023.0f;
+
+std::uint32_t packRotation(glm::quat q) {
+  float c[4] = {q.x, q.y, q.z, q.w};
+  int largest = 0;
+  for (int i = 1; i < 4; ++i)
+    if (std::abs(c[i]) > std::abs(c[largest])) largest = i;
+  const float sign = c[largest] < 0.0f ? -1.0f : 1.0f;
+  std::uint32_t bits = static_cast<std::uint32_t>(largest);
+  int shift = 2;
+  for (int i = 0; i < 4; ++i) {
+    if (i == largest) continue;
+    const float v = std::clamp(c[i] * sign, -kSmallestRange, kSmallestRange);
+    const auto step = static_cast<std::uint32_t>(std::lround((v + kSmallestRange) / (2.0f * kSmallestRange) * kSteps));
+    bits |= step << shift;
+    shift += 10;
+  }
+  return bits;
+}
+
+glm::quat unpackRotation(std::uint32_t bits) {
+  const int largest = static_cast<int>(bits & 3u);
+  float c[4];
+  float sum = 0.0f;
+  int shift = 2;
+  for (int i = 0; i < 4; ++i) {
+    if (i == largest) continue;
+    const float step = static_cast<float>((bits >> shift) & 1023u);
+    c[i] = step / kSteps * 2.0f * kSmallestRange - kSmallestRange;
+    sum += c[i] * c[i];
+    shift += 10;
+  }
+  c[largest] = std::sqrt(std::max(0.0f, 1.0f - sum));
+  return glm::normalize(glm::quat(c[3], c[0], c[1], c[2]));
+}
+}  // namespace
+
 void NetworkTransform::update() {
-  if (isServer() || !isClient() || progress_ >= 1.0f) return;
-  const float interval = NetworkSystem::of(world()).settings().syncInterval;
-  progress_ = std::min(1.0f, progress_ + time().unscaledDeltaTime() / interval);
+  if (isServer() || !isClient()) return;
+  sinceUpdate_ += time().unscaledDeltaTime();
+  if (progress_ >= 1.0f) return;
+  progress_ = std::min(1.0f, progress_ + time().unscaledDeltaTime() / interval_);
   transform().setPosition(glm::mix(fromPosition_, toPosition_, progress_));
   transform().setRotation(glm::slerp(fromRotation_, toRotation_, progress_));
 }
@@ -33,7 +75,7 @@ void NetworkTransform::onSerialize(NetWriter& out, bool initialState) {
   const glm::quat q = transform().rotation();
   if (initialState) {
     out.writeVector(p);
-    out.writeRotation(q);
+    out.writeU32(packRotation(q));
     sentPosition_ = p;
     sentRotation_ = q;
     return;
@@ -45,7 +87,7 @@ void NetworkTransform::onSerialize(NetWriter& out, bool initialState) {
     sentPosition_ = p;
   }
   if (mask & kRotationBit) {
-    out.writeRotation(q);
+    out.writeU32(packRotation(q));
     sentRotation_ = q;
   }
 }
@@ -55,17 +97,14 @@ void NetworkTransform::onDeserialize(NetReader& in, bool initialState) {
   glm::quat q = toRotation_;
   if (initialState) {
     p = in.readVector();
-    q = in.readRotation();
+    q = unpackRotation(in.readU32());
   } else {
     const std::uint32_t mask = in.readPacked();
     if (mask & ~(kPositionBit | kRotationBit)) in.fail("transform mask with unknown bits");
     if (mask & kPositionBit) p = in.readVector();
-    if (mask & kRotationBit) q = in.readRotation();
+    if (mask & kRotationBit) q = unpackRotation(in.readU32());
   }
-  const float length = glm::length(q);
-  if (in.ok() && (length < 0.5f || length > 1.5f)) in.fail("rotation far from unit length");
   if (!in.ok() || isServer()) return;
-  q /= length;
   if (initialState) {
     transform().setPosition(p);
     transform().setRotation(q);
@@ -74,6 +113,10 @@ void NetworkTransform::onDeserialize(NetReader& in, bool initialState) {
     progress_ = 1.0f;
     return;
   }
+  // Over the time the last update took to come, so a copy that hears seldom still moves without stops.
+  const float interval = NetworkSystem::of(world()).settings().syncInterval;
+  interval_ = std::clamp(sinceUpdate_, interval, 1.0f);
+  sinceUpdate_ = 0.0f;
   fromPosition_ = transform().position();
   fromRotation_ = transform().rotation();
   toPosition_ = p;

@@ -1,7 +1,10 @@
 #pragma once
 // Copies an object's position and rotation from the server to the clients at the sync interval; a
-// client moves its copy smoothly from where it was to each new value over one interval. The server
-// has authority: on a client, whatever moves the object is overwritten.
+// client moves its copy smoothly from where it was to each new value, over the time between updates.
+// The server has authority: on a client, whatever moves the object is overwritten.
+//
+// State: full = position (three floats) and rotation (32 bits: the largest component's index in two
+// bits, the other three in 10 bits each); an update = packed mask (1 position, 2 rotation) and those.
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -32,6 +35,9 @@ class NetworkTransform : public NetworkBehaviour {
   glm::vec3 fromPosition_{0.0f}, toPosition_{0.0f};
   glm::quat fromRotation_{1.0f, 0.0f, 0.0f, 0.0f}, toRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   float progress_ = 1.0f;
+  // Seconds the current move takes, and since the last update came.
+  float interval_ = 0.1f;
+  float sinceUpdate_ = 0.0f;
 };
 
 }  // namespace engine
