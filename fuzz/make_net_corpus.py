@@ -39,6 +39,9 @@ def fragment(data_len, count, number, total, offset, data):
                                                                         total, offset) + data)
 
 
+# The identity rotation in the networked transform's 32-bit form.
+IDENTITY = struct.pack("<I", 3 | 512 << 2 | 512 << 12 | 512 << 22)
+
 SEEDS = {
     "datagram_reliable": b"\0" + struct.pack(">H", 1) + bytes([0x86, 0]) + struct.pack(">HH", 1, 4) + b"\0\0\0\0",
     "datagram_fragment": b"\0" + fragment(4, 2, 0, 8, 0, b"abcd"),
@@ -55,7 +58,7 @@ SEEDS = {
     "client_animation": b"\2" + call(2, 0x8401FD89, 3, s("Attacking") + b"\1"),
     "client_resume": b"\2" + call(2, 0xDFFD49B1, 3),
     "client_spawn": b"\2" + message(6, packed(9) + b"\0" + s("templates/fuzz/soldier.json") + f(1, 0, 1) +
-                                    f(0, 0, 0, 1) + f(0, 0, 0) + f(1, 1, 1) + b"\1" + f(1, 0, 1) + f(0, 0, 0, 1)),
+                                    f(0, 0, 0, 1) + f(0, 0, 0) + f(1, 1, 1) + b"\1" + f(1, 0, 1) + IDENTITY),
     "client_sync": b"\2" + message(8, packed(3) + packed(2) + f(4, 0, 4) + packed(1) + f(2, 0, 2)),
     "client_unspawn": b"\2" + message(7, packed(3)),
     "client_welcome_again": b"\2" + message(3, packed(1)),
