@@ -8,6 +8,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/net/NetLaunch.h"
 #include "engine/nav/NavBake.h"
 #include "engine/nav/NavCrowd.h"
 #include "engine/input/ScriptedInput.h"
@@ -69,7 +70,35 @@ int main(int argc, char** argv) {
   app.add_flag("--check-assets", checkAssets, "Load every scene and template, print every problem, exit 1 on any");
   app.add_flag("--nav-debug", navDebug, "Draw the navigation mesh, the agents' paths and their corners");
   app.add_option("--bake-navmesh", bakeNavMesh, "Build this scene's navigation mesh into its baked file and exit");
+  bool netHost = false, netServer = false;
+  std::string netJoin;
+  int netPort = -1;
+  auto* hostFlag = app.add_flag("--host", netHost, "Host a match: a server with this program's player as player 1");
+  auto* serverFlag = app.add_flag("--server", netServer, "Run a match's server without a player");
+  auto* joinOption = app.add_option("--join", netJoin, "Join the match at ADDRESS[:PORT]");
+  app.add_option("--port", netPort, "The match's port (default: the scene's network manager's)")
+      ->check(CLI::Range(0, 65535));
+  hostFlag->excludes(serverFlag)->excludes(joinOption);
+  serverFlag->excludes(joinOption);
   CLI11_PARSE(app, argc, argv);
+
+  engine::NetLaunch launch;
+  if (netHost) launch.role = engine::NetRole::Host;
+  if (netServer) launch.role = engine::NetRole::Server;
+  if (!netJoin.empty()) {
+    std::string error;
+    auto target = engine::parseJoinTarget(netJoin, error);
+    if (!target) {
+      std::cerr << "error: " << error << "\n";
+      return 2;
+    }
+    launch = *target;
+  }
+  if (netPort >= 0 && launch.port < 0) launch.port = netPort;
+  if (launch.role != engine::NetRole::None)
+    engine::Application::addWorldHook([launch](engine::World& world, const engine::RunOptions&) {
+      engine::NetworkSystem::of(world).setLaunch(launch);
+    });
 
   game::registerGameTypes();
   if (listScenes) return engine::Application::listScenes(options, std::cout);

@@ -1,6 +1,7 @@
 // Level-data names of the networking components.
 #include "engine/core/EngineTypes.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/net/ConnectionScreen.h"
 #include "engine/net/NetworkIdentity.h"
 #include "engine/net/NetworkManager.h"
 #include "engine/net/NetworkTransform.h"
@@ -19,6 +20,20 @@ void registerNetTypes(TypeRegistry& registry) {
       .field("maxSyncBytesPerSecond", &NetworkManager::maxSyncBytesPerSecond)
       .field("playerPrefab", &NetworkManager::playerPrefab)
       .field("spawnPrefabs", &NetworkManager::spawnPrefabs);
+  registry.add<ConnectionScreen>("ConnectionScreen")
+      .field("showGUI", &ConnectionScreen::showGUI)
+      .field("offsetX", &ConnectionScreen::offsetX)
+      .field("offsetY", &ConnectionScreen::offsetY)
+      .field("roomName", &ConnectionScreen::roomName)
+      .field("discoveryAddress", &ConnectionScreen::discoveryAddress)
+      .field("discoveryListenAddress", &ConnectionScreen::discoveryListenAddress)
+      .field("discoveryPort", &ConnectionScreen::discoveryPort)
+      .field("roomTimeout", &ConnectionScreen::roomTimeout)
+      .field("demoScene", &ConnectionScreen::demoScene)
+      .field("levelSelectScene", &ConnectionScreen::levelSelectScene)
+      .field("panelStyle", &ConnectionScreen::panelStyle)
+      .field("buttonStyle", &ConnectionScreen::buttonStyle)
+      .field("labelStyle", &ConnectionScreen::labelStyle);
   registry.add<NetworkTransform>("NetworkTransform")
       .field("positionThreshold", &NetworkTransform::positionThreshold)
       .field("rotationThreshold", &NetworkTransform::rotationThreshold);
