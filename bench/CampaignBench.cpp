@@ -37,8 +37,6 @@ struct Battlefield {
 
   Battlefield() {
     game::registerGameTypes();
-    game::gameManager::resetClassState();
-    game::enemyMastermind::resetClassState();
     auto& assets = world.assets();
     auto baseTemplate = assets.load<engine::Template>("templates/campaign/base.json");
     auto routeTemplate = assets.load<engine::Template>("templates/campaign/route.json");

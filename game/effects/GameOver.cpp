@@ -7,7 +7,7 @@ namespace game {
 
 void GameOver::onEnable() {
   engine::log::info("游戏结束");
-  if (AdEmpty::Instance) AdEmpty::Instance->ADShowChaPing();
+  if (AdEmpty* bridge = AdEmptyState::of(world()).Instance.get()) bridge->ADShowChaPing();
 }
 
 }  // namespace game

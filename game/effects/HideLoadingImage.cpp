@@ -8,7 +8,7 @@ namespace game {
 void HideLoadingImage::start() {
   auto* image = gameObject().getComponent<engine::Image>();
   if (!image) return;
-  image->color = AdEmpty::CurrentPlatform() == AdEmpty::platformName::MI ? hideColor : showColor;
+  image->color = AdEmpty::CurrentPlatform(world()) == AdEmpty::platformName::MI ? hideColor : showColor;
 }
 
 }  // namespace game

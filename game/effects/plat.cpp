@@ -7,7 +7,7 @@ namespace game {
 
 void plat::start() {
   platObject = engine::Handle<engine::GameObject>(gameObject());
-  if (AdEmpty::CurrentPlatform() == AdEmpty::platformName::OPPO) return;
+  if (AdEmpty::CurrentPlatform(world()) == AdEmpty::platformName::OPPO) return;
   platObject->setActive(false);
   engine::log::info("成功设置");
 }

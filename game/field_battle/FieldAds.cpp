@@ -6,13 +6,12 @@ namespace game {
 
 void requestRewardVideo(engine::World& world, const engine::Object& owner, const std::string& dialog,
                         std::function<void()> reward) {
-  (void)world;
-  if (AdEmpty::Instance) AdEmpty::Instance->ShowRewardPanel(dialog, OwnedAction(owner, std::move(reward)));
+  if (AdEmpty* bridge = AdEmptyState::of(world).Instance.get())
+    bridge->ShowRewardPanel(dialog, OwnedAction(owner, std::move(reward)));
 }
 
 void requestInterstitial(engine::World& world) {
-  (void)world;
-  if (AdEmpty::Instance) AdEmpty::Instance->ADShowChaPing();
+  if (AdEmpty* bridge = AdEmptyState::of(world).Instance.get()) bridge->ADShowChaPing();
 }
 
 }  // namespace game

@@ -3,7 +3,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
 #include "game/menus/MenuSound.h"
-#include "game/menus/nowLoading.h"
+#include "game/menus/MenusState.h"
 
 namespace game {
 
@@ -13,7 +13,7 @@ void BACKTOMENU::update() {
 
 engine::Routine BACKTOMENU::quitLevel(std::string _level) {
   playSfx(menuTapSfx);
-  nowLoading::canFade = true;
+  MenusState::of(world()).canFade = true;
   co_await engine::waitSeconds(0.5);
   scenes().loadScene(_level);
 }

@@ -7,8 +7,6 @@ namespace game {
 
 class LockLevel final : public engine::Behaviour {
  public:
-  static int worlds;
-  static int levels;
   // The loop position.
   int worldIndex = 0;
   int levelIndex = 0;

@@ -7,7 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
 #include "game/menus/MenuSound.h"
-#include "game/menus/nowLoading.h"
+#include "game/menus/MenusState.h"
 
 namespace game {
 
@@ -19,7 +19,7 @@ engine::Routine fadeAndLoad(engine::Behaviour& owner, std::string scene, std::sh
     co_return;
   }
   playOnOwnSource(owner.gameObject(), tapSfx);
-  nowLoading::canFade = true;
+  MenusState::of(owner.world()).canFade = true;
   co_await engine::waitSeconds(0.5);
   owner.scenes().loadScene(scene);
 }

@@ -9,7 +9,7 @@ namespace game::publisher_calls {
 
 void showNative(engine::World& world) {
   (void)world;
-  if (AdEmpty::Instance) AdEmpty::Instance->ADShowNative(true);
+  if (AdEmpty* bridge = AdEmptyState::of(world).Instance.get()) bridge->ADShowNative(true);
 }
 
 void interstitial(engine::World& world) {
@@ -25,7 +25,7 @@ void offerChest(engine::World& world, const engine::Object& owner, std::function
 }
 
 void showPrivacyPanel(engine::World& world) {
-  if (ExtraInfoModule* panel = ExtraInfoModule::Instance()) panel->ShowExtraInfoPanel();
+  if (ExtraInfoModule* panel = ExtraInfoModule::Instance(world)) panel->ShowExtraInfoPanel();
   else AdEmpty::YinSiZhengCe_Static(world);
 }
 

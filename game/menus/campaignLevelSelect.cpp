@@ -5,12 +5,11 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Renderer.h"
 #include "game/menus/MenuFlow.h"
+#include "game/menus/MenusState.h"
 #include "game/menus/TapInput.h"
 #include "game/menus/campaignLevelButton.h"
 
 namespace game {
-
-int campaignLevelSelect::shownCampaign = 1;
 
 namespace {
 void tintTab(const engine::Handle<engine::GameObject>& tab, bool selected) {
@@ -22,15 +21,16 @@ void tintTab(const engine::Handle<engine::GameObject>& tab, bool selected) {
 
 void campaignLevelSelect::awake() {
   resetForMenu(*this);
-  showCampaign(shownCampaign);
+  showCampaign(MenusState::of(world()).shownCampaign);
 }
 
 void campaignLevelSelect::showCampaign(int campaign) {
-  shownCampaign = campaign == 2 ? 2 : 1;
-  if (campaignOnePage) campaignOnePage->setActive(shownCampaign == 1);
-  if (campaignTwoPage) campaignTwoPage->setActive(shownCampaign == 2);
-  tintTab(campaignOneTab, shownCampaign == 1);
-  tintTab(campaignTwoTab, shownCampaign == 2);
+  int& shown = MenusState::of(world()).shownCampaign;
+  shown = campaign == 2 ? 2 : 1;
+  if (campaignOnePage) campaignOnePage->setActive(shown == 1);
+  if (campaignTwoPage) campaignTwoPage->setActive(shown == 2);
+  tintTab(campaignOneTab, shown == 1);
+  tintTab(campaignTwoTab, shown == 2);
 }
 
 void campaignLevelSelect::update() {
@@ -52,7 +52,7 @@ void campaignLevelSelect::press(engine::GameObject& tapped) {
   auto* button = tapped.getComponent<campaignLevelButton>();
   if (!button || !button->isOpen()) return;
   leaving_ = true;
-  shownCampaign = button->campaign;
+  MenusState::of(world()).shownCampaign = button->campaign;
   prefs().setString("previousLevel", "levelSelection-c#");
   fadeAndLoad(*this, button->sceneName(), menuTapSfx);
 }

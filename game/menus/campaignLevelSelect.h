@@ -17,9 +17,6 @@ class campaignLevelButton;
 
 class campaignLevelSelect final : public engine::Behaviour {
  public:
-  /// The campaign whose page is shown; chosen on the campaign menu and kept while levels are played.
-  static int shownCampaign;
-
   // Level data.
   engine::Handle<engine::GameObject> campaignOnePage;
   engine::Handle<engine::GameObject> campaignTwoPage;

@@ -4,6 +4,7 @@
 #include "engine/input/Input.h"
 #include "engine/prefs/Prefs.h"
 #include "game/menus/MenuFlow.h"
+#include "game/menus/MenusState.h"
 #include "game/menus/TapInput.h"
 #include "game/menus/campaignLevelSelect.h"
 
@@ -20,7 +21,7 @@ void campaignMenu::update() {
 void campaignMenu::press(const std::string& name) {
   if (leaving_) return;
   if (name == "campaignOneButton" || name == "campaignTwoButton") {
-    campaignLevelSelect::shownCampaign = name == "campaignOneButton" ? 1 : 2;
+    MenusState::of(world()).shownCampaign = name == "campaignOneButton" ? 1 : 2;
     leaving_ = sceneExists(world(), levelSelectionScene);
     fadeAndLoad(*this, levelSelectionScene, menuTapSfx);
   } else if (name == "endlessButton") {

@@ -4,14 +4,14 @@
 
 #include "engine/render/TextMesh.h"
 #include "game/campaign/opponents/enemyMastermind.h"
+#include "game/menus/MenusState.h"
 
 namespace game {
 
-int endlessManager::remainingWave = 0;
-
 void endlessManager::start() {
   if (!enemyAI) return;
-  if (auto* commander = enemyAI->getComponent<enemyMastermind>()) remainingWave = commander->numberOfWaves;
+  if (auto* commander = enemyAI->getComponent<enemyMastermind>())
+    MenusState::of(world()).remainingWave = commander->numberOfWaves;
 }
 
 std::string endlessManager::waveText(int wavesLeft) {
@@ -20,7 +20,7 @@ std::string endlessManager::waveText(int wavesLeft) {
 
 void endlessManager::update() {
   if (!wave3dText) return;
-  if (auto* text = wave3dText->getComponent<engine::TextMesh>()) text->text = waveText(remainingWave);
+  if (auto* text = wave3dText->getComponent<engine::TextMesh>()) text->text = waveText(MenusState::of(world()).remainingWave);
 }
 
 }  // namespace game

@@ -10,7 +10,6 @@ namespace game {
 
 class endlessManager final : public engine::Behaviour {
  public:
-  static int remainingWave;
   /// Level data: the object carrying the enemy commander.
   engine::Handle<engine::GameObject> enemyAI;
   /// Level data: the object whose text mesh shows the counter.

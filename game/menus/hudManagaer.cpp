@@ -8,12 +8,11 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Renderer.h"
 #include "game/campaign/battlefield/gameManager.h"
+#include "game/menus/MenusState.h"
 #include "game/menus/PublisherCalls.h"
 #include "game/menus/TapInput.h"
 
 namespace game {
-
-bool hudManagaer::soundEnable = true;
 
 void hudManagaer::awake() {
   shouldDisplay = false;
@@ -21,7 +20,7 @@ void hudManagaer::awake() {
   time().setTimeScale(1.0f);
   if (pausePlane) pausePlane->setActive(false);
   engine::AudioListener::setVolume(world(), 1.0f);
-  soundEnable = prefs().getInt("soundEnabled") == 1;
+  MenusState::of(world()).soundEnable = prefs().getInt("soundEnabled") == 1;
 }
 
 float hudManagaer::placementX(float a, float current) {
@@ -45,16 +44,16 @@ void hudManagaer::update() {
   touchManager();
   if (soundButton && soundBtnTextures.size() >= 2)
     if (auto* renderer = soundButton->getComponent<engine::Renderer>())
-      renderer->material().setMainTexture(soundBtnTextures[soundEnable ? 0 : 1]);
+      renderer->material().setMainTexture(soundBtnTextures[MenusState::of(world()).soundEnable ? 0 : 1]);
   if (input().getKeyDown("escape")) {
     pauseToggle();
     shouldDisplay = !shouldStop;
   }
-  engine::AudioListener::setPause(world(), !soundEnable);
+  engine::AudioListener::setPause(world(), !MenusState::of(world()).soundEnable);
 }
 
 void hudManagaer::lateUpdate() {
-  if (gameManager::GameIsFinished) transform().setLocalPosition({8.88f, 0.0f, 5.14f});
+  if (CampaignState::of(world()).GameIsFinished) transform().setLocalPosition({8.88f, 0.0f, 5.14f});
 }
 
 void hudManagaer::pauseToggle() {
@@ -97,6 +96,7 @@ engine::Routine hudManagaer::touchManager() {
   const std::string name = hit->name();
 
   if (name == "_sound") {
+    bool& soundEnable = MenusState::of(world()).soundEnable;
     soundEnable = !soundEnable;
     prefs().setInt("soundEnabled", soundEnable ? 1 : 0);
   } else if (name == "_resume" || name == "pauseBtn") {

@@ -22,8 +22,6 @@ class hudManagaer final : public engine::Behaviour {
  public:
   enum class Page { PLAY = 0, PAUSE = 1 };
 
-  /// Sound on for the campaign battle; mirrored into "soundEnabled".
-  static bool soundEnable;
   /// The pause holder is shown.
   bool shouldDisplay = false;
   /// Copy of shouldDisplay taken every frame; the toggles flip shouldDisplay against it.

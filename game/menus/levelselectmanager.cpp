@@ -15,8 +15,8 @@
 #include "game/campaign/FloatText.h"
 #include "game/menus/LockUnlockButton.h"
 #include "game/menus/MenuSound.h"
+#include "game/menus/MenusState.h"
 #include "game/menus/PublisherCalls.h"
-#include "game/menus/nowLoading.h"
 
 namespace game {
 
@@ -87,7 +87,7 @@ engine::Routine levelselectmanager::loadLevel(std::string _level) {
 
 engine::Routine levelselectmanager::quitLevel(std::string _level) {
   playSfx(menuTapSfx);
-  nowLoading::canFade = true;
+  MenusState::of(world()).canFade = true;
   co_await engine::waitSeconds(0.5);
   scenes().loadScene(_level);
 }

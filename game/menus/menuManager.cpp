@@ -7,8 +7,8 @@
 #include "engine/input/Input.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/QualitySettings.h"
+#include "game/menus/MenusState.h"
 #include "game/menus/PublisherCalls.h"
-#include "game/menus/nowLoading.h"
 
 namespace game {
 
@@ -35,14 +35,14 @@ void menuManager::BackToQuit() { loadLevel("quit"); }
 void menuManager::quitGame() { engine::QualitySettings::of(world()).quit(); }
 
 engine::Routine menuManager::loadLevel(std::string _level) {
-  nowLoading::canFade = true;
+  MenusState::of(world()).canFade = true;
   publisher_calls::showNative(world());
   co_await engine::waitSeconds(0.5);
   scenes().loadScene(_level);
 }
 
 engine::Routine menuManager::quitLevel(std::string _level) {
-  nowLoading::canFade = true;
+  MenusState::of(world()).canFade = true;
   publisher_calls::showNative(world());
   co_await engine::waitSeconds(0.5);
   scenes().loadScene(_level);

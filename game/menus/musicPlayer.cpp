@@ -3,18 +3,18 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "game/menus/MenusState.h"
 
 namespace game {
-
-bool musicPlayerAlwaysAlive::initFirstInstance = false;
 
 void musicPlayer::update() {
   if (auto* source = gameObject().getComponent<engine::AudioSource>()) source->setEnabled(true);
 }
 
 void musicPlayerAlwaysAlive::awake() {
-  if (initFirstInstance) return;
-  initFirstInstance = true;
+  bool& created = MenusState::of(world()).initFirstInstance;
+  if (created) return;
+  created = true;
   if (!musicPlayerObject) return;
   engine::GameObject& music = world().instantiate(*musicPlayerObject, transform().position(), transform().rotation());
   music.setName("musicPlayerStatic");

@@ -24,8 +24,6 @@ class musicPlayerAlwaysAlive final : public engine::Behaviour {
  public:
   /// Level data: the template of the music object.
   engine::TemplateRef musicPlayerObject;
-  /// The music object of this run has been created.
-  static bool initFirstInstance;
 
   void awake() override;
 };

@@ -2,10 +2,9 @@
 
 #include "engine/core/Time.h"
 #include "engine/render/Renderer.h"
+#include "game/menus/MenusState.h"
 
 namespace game {
-
-bool nowLoading::canFade = false;
 
 namespace {
 void setAlpha(engine::GameObject& plane, float alpha) {
@@ -18,14 +17,14 @@ void setAlpha(engine::GameObject& plane, float alpha) {
 }  // namespace
 
 void nowLoading::start() {
-  canFade = false;
+  MenusState::of(world()).canFade = false;
   fadeFlag = false;
   transform().setPosition({0.0f, -3.0f, 0.0f});
   setAlpha(gameObject(), 0.0f);
 }
 
 void nowLoading::update() {
-  if (canFade && !fadeFlag) {
+  if (MenusState::of(world()).canFade && !fadeFlag) {
     fadeFlag = true;
     fade();
   }

@@ -7,8 +7,6 @@ namespace game {
 
 class nowLoading final : public engine::Behaviour {
  public:
-  /// A scene change is coming; set by whoever is about to change scene, cleared when a scene starts.
-  static bool canFade;
   /// This plane's fade has started.
   bool fadeFlag = false;
 

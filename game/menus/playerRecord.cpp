@@ -31,8 +31,8 @@ void playerRecord::start() {
   int rank = store.getInt("rankIndex");
   // Before the first result there is no stored rank: show the one the experience gives.
   if (title.empty()) {
-    rank = std::max(0, rankManager::rankIndexOf(experience));
-    title = rankManager::rankTitle(rank);
+    rank = std::max(0, rankManager::rankIndexOf(world(), experience));
+    title = rankManager::rankTitle(world(), rank);
   }
   show(rankTitleText, title);
   show(experienceText, std::to_string(experience));

@@ -2,7 +2,7 @@
 
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
-#include "game/menus/nowLoading.h"
+#include "game/menus/MenusState.h"
 
 namespace game {
 
@@ -13,7 +13,7 @@ void sceneReturn::start() {
 
 engine::Routine sceneReturn::leave() {
   co_await engine::waitSeconds(delay);
-  nowLoading::canFade = true;
+  MenusState::of(world()).canFade = true;
   co_await engine::waitSeconds(0.5);
   scenes().loadScene(sceneToLoad);
 }

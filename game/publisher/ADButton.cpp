@@ -30,7 +30,7 @@ void ADButton::update() {
 }
 
 void ADButton::UnlockRewardAD() {
-  AdEmpty* bridge = AdEmpty::Instance.get();
+  AdEmpty* bridge = AdEmptyState::of(world()).Instance.get();
   if (!bridge) return;
   bridge->ShowRewardPanel("观看视频解锁", OwnedAction(*this, [this] {
                             engine::log::info("解锁");

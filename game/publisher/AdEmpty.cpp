@@ -11,26 +11,31 @@
 
 namespace game {
 
-engine::Handle<AdEmpty> AdEmpty::Instance;
-AdEmpty::platformName AdEmpty::platform = AdEmpty::platformName::VIVO;
+AdEmpty::platformName AdEmpty::CurrentPlatform(engine::World& world) { return AdEmptyState::of(world).platform; }
+
+AdEmpty& AdEmpty::bridge() {
+  AdEmpty* live = AdEmptyState::of(world()).Instance.get();
+  return live ? *live : *this;
+}
 
 void AdEmpty::awake() {
   engine::log::info("AdEmpty 创建");
   if (deleteSavedSettings) prefs().deleteAll();
-  if (Instance && Instance.get() != this) {
+  AdEmptyState& state = AdEmptyState::of(world());
+  if (state.Instance && state.Instance.get() != this) {
     engine::log::info("销毁自身");
     world().destroy(gameObject());
     return;
   }
   engine::log::info("赋值自身instance");
-  Instance = engine::Handle<AdEmpty>(this);
+  state.Instance = engine::Handle<AdEmpty>(this);
   world().dontDestroyOnLoad(gameObject());
 
   const auto answer = engine::HostBridge::of(world()).staticString("platformName");
   if (!answer) return;
-  if (*answer.value == "MI") platform = platformName::MI;
-  else if (*answer.value == "VIVO") platform = platformName::VIVO;
-  else if (*answer.value == "OPPO") platform = platformName::OPPO;
+  if (*answer.value == "MI") state.platform = platformName::MI;
+  else if (*answer.value == "VIVO") state.platform = platformName::VIVO;
+  else if (*answer.value == "OPPO") state.platform = platformName::OPPO;
 }
 
 void AdEmpty::start() {
@@ -83,7 +88,7 @@ void AdEmpty::ADShowReward(const std::string& award) {
 }
 
 void AdEmpty::ADShowNative(bool apply) {
-  if (platform != platformName::MI && !apply) {
+  if (CurrentPlatform(world()) != platformName::MI && !apply) {
     engine::log::info("非小米平台，原生已禁用");
     return;
   }
@@ -101,7 +106,7 @@ void AdEmpty::ADShowNative_IntervalNumber_Static(engine::World& world) {
 }
 
 void AdEmpty::ADShowChaPing() {
-  if (platform == platformName::OPPO) {
+  if (CurrentPlatform(world()) == platformName::OPPO) {
     AdvertisingSystem::ADShowNative(world());
     engine::log::info("OPPO平台插屏自动转化为原生");
     return;

@@ -12,6 +12,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
+#include "engine/core/World.h"
 #include "game/publisher/OwnedAction.h"
 
 namespace game {
@@ -21,11 +22,8 @@ class AdEmpty final : public engine::Behaviour {
   /// Phone-maker channel, as the host reports it.
   enum class platformName { VIVO = 0, MI = 1, OPPO = 2 };
 
-  /// The live bridge; none before the first bridge wakes.
-  static engine::Handle<AdEmpty> Instance;
-  /// Set once, when a bridge becomes the instance; VIVO unless the host says otherwise.
-  static platformName platform;
-  static platformName CurrentPlatform() { return platform; }
+  /// The channel of `world`'s bridge (see AdEmptyState::platform).
+  static platformName CurrentPlatform(engine::World& world);
 
   // Level data.
   /// Erase the whole saved-settings store when this object is created (before the duplicate test).
@@ -112,7 +110,7 @@ class AdEmpty final : public engine::Behaviour {
   void LoadingNamed(const std::string& objectPath);
 
  private:
-  AdEmpty& bridge() { return Instance ? *Instance : *this; }
+  AdEmpty& bridge();
   engine::GameObject* findCanvas();
   /// A dialog under the canvas, found and given its button handlers on first use.
   engine::GameObject* dialog(engine::Handle<engine::GameObject>& cache, const char* path, void (AdEmpty::*yes)(),
@@ -122,6 +120,16 @@ class AdEmpty final : public engine::Behaviour {
   static void hide(engine::GameObject* dialog);
 
   int sceneLoadedListener_ = 0;
+};
+
+/// The world's live bridge and its channel.
+struct AdEmptyState : engine::WorldState {
+  static AdEmptyState& of(engine::World& world) { return world.state<AdEmptyState>(); }
+
+  /// The live bridge; none before the first bridge wakes.
+  engine::Handle<AdEmpty> Instance;
+  /// Set once, when a bridge becomes the instance; VIVO unless the host says otherwise.
+  AdEmpty::platformName platform = AdEmpty::platformName::VIVO;
 };
 
 constexpr auto enumEntries(AdEmpty::platformName) {

@@ -39,15 +39,15 @@ std::optional<float> parseDecimal(const std::string& text) {
 
 }  // namespace
 
-engine::Handle<AdModuleManager> AdModuleManager::instance;
-
 AdModuleManager& AdModuleManager::Instance(engine::World& world) {
-  if (AdModuleManager* live = instance.get()) return *live;
+  AdModuleManagerState& state = AdModuleManagerState::of(world);
+  if (AdModuleManager* live = state.instance.get()) return *live;
   world.createObject("AdModuleManager").addComponent<AdModuleManager>();
-  return *instance;
+  return *state.instance;
 }
 
 void AdModuleManager::awake() {
+  engine::Handle<AdModuleManager>& instance = AdModuleManagerState::of(world()).instance;
   if (instance && instance.get() != this) {
     world().destroy(*this);
     return;

@@ -8,6 +8,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
+#include "engine/core/World.h"
 #include "engine/render/QualitySettings.h"
 #include "game/publisher/OwnedAction.h"
 
@@ -21,8 +22,6 @@ class ChestPanel;
 
 class AdModuleManager final : public engine::Behaviour {
  public:
-  /// The registered manager; none until one wakes (see Instance).
-  static engine::Handle<AdModuleManager> instance;
   /// The registered manager, or a bare one (default settings, no panels) made and registered in `world`.
   static AdModuleManager& Instance(engine::World& world);
 
@@ -76,6 +75,13 @@ class AdModuleManager final : public engine::Behaviour {
   ChestPanel* panelForOrientation() const;
   engine::Routine showAfter(float delayTime);
   engine::Routine hideAfter(float seconds);
+};
+
+/// The world's registered reward-chest manager; none until one wakes (see AdModuleManager::Instance).
+struct AdModuleManagerState : engine::WorldState {
+  static AdModuleManagerState& of(engine::World& world) { return world.state<AdModuleManagerState>(); }
+
+  engine::Handle<AdModuleManager> instance;
 };
 
 }  // namespace Orvo::AdModule

@@ -13,6 +13,7 @@
 namespace Orvo::AdModule {
 
 using game::AdEmpty;
+using game::AdEmptyState;
 
 void ChestPanel::onEnable() {
   const engine::Handle<ChestPanel> self(this);
@@ -33,8 +34,10 @@ void ChestPanel::onEnable() {
   rewardVideoPlayed = false;
   fillAmountTarget = 0.0f;
   hitTimer = 0.0f;
-  if (engine::HostBridge::of(world()).connected()) adTag = AdEmpty::Instance && AdEmpty::Instance->AdTag;
-  else adTag = AdModuleManager::instance && AdModuleManager::instance->debugAdTag;
+  const AdEmpty* bridge = AdEmptyState::of(world()).Instance.get();
+  const AdModuleManager* manager = AdModuleManagerState::of(world()).instance.get();
+  if (engine::HostBridge::of(world()).connected()) adTag = bridge && bridge->AdTag;
+  else adTag = manager && manager->debugAdTag;
 }
 
 void ChestPanel::fixedUpdate() {
@@ -55,14 +58,15 @@ void ChestPanel::fixedUpdate() {
   if (hitTimer > 0.3f && !chestIsOpen) fillAmountTarget = std::max(fillAmountTarget - 0.01f * dt, 0.0f);
 
   if (filled >= 0.25f && !rewardVideoPlayed && adTag) {
-    AdEmpty* bridge = AdEmpty::Instance.get();
+    AdEmpty* bridge = AdEmptyState::of(world()).Instance.get();
     if (bridge) {
       const engine::Handle<ChestPanel> self(this);
       bridge->RewardVideoEndCallback.subscribe(*this, "SetFillAmountTarget", [self] {
         if (self) self->SetFillAmountTarget();
       });
     }
-    const bool enableAD = AdModuleManager::instance && AdModuleManager::instance->EnableAD;
+    const AdModuleManager* manager = AdModuleManagerState::of(world()).instance.get();
+    const bool enableAD = manager && manager->EnableAD;
     if (bridge && engine::HostBridge::of(world()).connected() && enableAD) {
       rewardVideoPlayed = true;
       bridge->ADShowReward("宝箱激励");

@@ -24,7 +24,7 @@ void show(const engine::Handle<engine::GameObject>& page, bool on) {
 
 }  // namespace
 
-engine::Handle<ExtraInfoModule> ExtraInfoModule::instance;
+ExtraInfoModule* ExtraInfoModule::Instance(engine::World& world) { return ExtraInfoModuleState::of(world).instance.get(); }
 
 const char* ExtraInfoModule::documentFor(const std::string& buttonName) {
   for (const auto& [button, resource] : kDocuments)
@@ -35,6 +35,7 @@ const char* ExtraInfoModule::documentFor(const std::string& buttonName) {
 std::string ExtraInfoModule::resourceFile(const std::string& resourcePath) { return "text/" + resourcePath + ".txt"; }
 
 void ExtraInfoModule::awake() {
+  engine::Handle<ExtraInfoModule>& instance = ExtraInfoModuleState::of(world()).instance;
   if (instance && instance.get() != this) {
     world().destroy(gameObject());
     return;
@@ -67,7 +68,8 @@ void ExtraInfoModule::awake() {
 }
 
 void ExtraInfoModule::ShowExtraInfoPanel() {
-  ExtraInfoModule* live = instance ? instance.get() : this;
+  ExtraInfoModule* live = Instance(world());
+  if (!live) live = this;
   show(live->extraInfoPanel, true);
 }
 

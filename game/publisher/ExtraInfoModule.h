@@ -6,6 +6,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
+#include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Text.h"
@@ -14,9 +15,8 @@ namespace game {
 
 class ExtraInfoModule final : public engine::Behaviour {
  public:
-  /// The live panel.
-  static engine::Handle<ExtraInfoModule> instance;
-  static ExtraInfoModule* Instance() { return instance.get(); }
+  /// The live panel of `world`, or nullptr.
+  static ExtraInfoModule* Instance(engine::World& world);
 
   // Level data.
   /// Closes the first page.
@@ -46,6 +46,13 @@ class ExtraInfoModule final : public engine::Behaviour {
   static const char* documentFor(const std::string& buttonName);
   /// Where a text resource lies under the assets folder.
   static std::string resourceFile(const std::string& resourcePath);
+};
+
+/// The world's live privacy panel.
+struct ExtraInfoModuleState : engine::WorldState {
+  static ExtraInfoModuleState& of(engine::World& world) { return world.state<ExtraInfoModuleState>(); }
+
+  engine::Handle<ExtraInfoModule> instance;
 };
 
 }  // namespace game

@@ -4,9 +4,8 @@
 
 namespace game {
 
-engine::Handle<ReklamScript> ReklamScript::instance;
-
 void ReklamScript::awake() {
+  engine::Handle<ReklamScript>& instance = ReklamScriptState::of(world()).instance;
   if (instance && instance.get() != this) {
     world().destroy(gameObject());
     return;

@@ -5,13 +5,12 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
+#include "engine/core/World.h"
 
 namespace game {
 
 class ReklamScript final : public engine::Behaviour {
  public:
-  static engine::Handle<ReklamScript> instance;
-
   // Level data; none of it is read. The advert service's game identifiers are seven-digit texts.
   std::string androidGameId = "0000000";
   std::string iosGameId = "0000000";
@@ -23,6 +22,13 @@ class ReklamScript final : public engine::Behaviour {
 
   /// Interstitial advert: does nothing.
   static void InsterstitialGoster() {}
+};
+
+/// The world's surviving advert component.
+struct ReklamScriptState : engine::WorldState {
+  static ReklamScriptState& of(engine::World& world) { return world.state<ReklamScriptState>(); }
+
+  engine::Handle<ReklamScript> instance;
 };
 
 }  // namespace game

@@ -72,13 +72,13 @@ TEST_F(BaseTest, GrowthAddsAUnitEachTimeTheAccumulatorPassesOneAndStopsAtCapacit
       {Side::captured, 5, 30, true, 3.0, 5},
   };
   for (const auto& c : cases) {
-    resetCampaignState();
+    newWorld();
     BaseSetup setup;
     setup.side = c.side;
     setup.garrison = c.garrison;
     setup.capacity = c.capacity;
     baseManager& base = addBase(setup);
-    game::gameManager::GameIsFinished = c.finished;
+    game::CampaignState::of(world).GameIsFinished = c.finished;
     seconds(c.seconds);
     EXPECT_EQ(base.baseCurrentPopulation, c.expected) << "side " << static_cast<int>(c.side) << " for " << c.seconds << " s";
     world.destroy(base.gameObject());
@@ -233,8 +233,8 @@ class EmissionTest : public BaseTest {
     int convoys = 0;
   };
   Sent emit(baseManager& source, baseManager& target) {
-    game::globalTouchManager::selectedBase = &source.gameObject();
-    game::globalTouchManager::objectTapped = &target.gameObject();
+    game::TouchState::of(world).selectedBase = &source.gameObject();
+    game::TouchState::of(world).objectTapped = &target.gameObject();
     source.canCreateTroops = true;
     frames(1);
     Sent sent;
@@ -262,7 +262,7 @@ TEST_F(EmissionTest, SendsTheSelectedCountAndOpensTheRetreatWindowOnlyWhenItEmpt
       {true, 2, 0, 0, 0, false},  // nothing left to send
   };
   for (const auto& c : cases) {
-    resetCampaignState();
+    newWorld();
     BaseSetup setup;
     setup.garrison = c.garrisonAtSelection;
     setup.capacity = 7;  // no growth during the case

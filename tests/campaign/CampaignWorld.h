@@ -1,7 +1,8 @@
 #pragma once
 // A small campaign battlefield built in code: bases with their counters and looks, routes, convoys from the
-// game's own convoy template, and the class-wide state of every campaign behaviour reset for each case.
+// game's own convoy template. Each case has a fresh world, and so fresh campaign state.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "game/campaign/battlefield/troopMover.h"
 #include "game/campaign/opponents/enemyMastermind.h"
 #include "game/campaign/results/winPlane.h"
+#include "game/menus/MenusState.h"
 #include "game/menus/endlessManager.h"
 
 namespace campaign_test {
@@ -33,15 +35,6 @@ using TroopSide = game::troopMover::troopSide;
 using TroopKind = game::troopMover::troopType;
 
 constexpr double kFrame = 1.0 / 60.0;
-
-inline void resetCampaignState() {
-  game::gameManager::resetClassState();
-  game::globalTouchManager::resetClassState();
-  game::sceneGraph::resetClassState();
-  game::enemyMastermind::resetClassState();
-  game::winPlane::isActiveToSlideIn = false;
-  game::endlessManager::remainingWave = 0;
-}
 
 struct BaseSetup {
   Side side = Side::captured;
@@ -68,11 +61,7 @@ inline std::vector<game::MaterialRef> looks(const std::string& side) {
 
 class CampaignWorld : public ::testing::Test {
  protected:
-  void SetUp() override {
-    resetCampaignState();
-    engine::log::resetForTests();
-  }
-  void TearDown() override { resetCampaignState(); }
+  void SetUp() override { engine::log::resetForTests(); }
 
   /// A base tagged "Base" with a disc renderer, counter, bubble and selection counter, woken with `setup`.
   game::baseManager& addBase(const BaseSetup& setup, const std::string& name = "Base") {
@@ -170,7 +159,14 @@ class CampaignWorld : public ::testing::Test {
     return base.gameObject().getComponent<engine::Renderer>()->material().color();
   }
 
-  engine::World world;
+  /// A fresh world for the next case of a table: none of the last case's objects or campaign state is left.
+  void newWorld() { worldStorage_.emplace(); }
+
+ private:
+  std::optional<engine::World> worldStorage_{std::in_place};
+
+ protected:
+  engine::World& world = *worldStorage_;
   std::vector<game::MaterialRef> neutralLooks = looks("neutral");
   std::vector<game::MaterialRef> playerLooks = looks("captured");
   std::vector<game::MaterialRef> enemyLooks = looks("enemy");

@@ -129,8 +129,7 @@ TEST_F(CommanderTest, EnemyStrengthFollowsTheRatioOfTheGarrisons) {
        }, 6},
   };
   for (const auto& c : cases) {
-    world.clearScene();
-    resetCampaignState();
+    newWorld();
     base(Side::enemy, c.source, 1, {2});
     base(Side::captured, c.target, 2);
     auto& enemy = addCommander<enemyMastermind>();
@@ -207,8 +206,7 @@ TEST_F(CommanderTest, EnemyTargetRuleDependsOnTheDrawWhenNoNeutralIsNear) {
       {false, {Side::captured}, -1},
   };
   for (const auto& c : cases) {
-    world.clearScene();
-    resetCampaignState();
+    newWorld();
     std::vector<int> reach;
     for (std::size_t i = 0; i < c.neighbours.size(); ++i) reach.push_back(static_cast<int>(i) + 2);
     base(Side::enemy, 20, 1, reach);
@@ -266,13 +264,13 @@ TEST_F(CommanderTest, EnemyStepsTwoSecondsAfterTheStartThenEveryPeriodUntilItHas
   EXPECT_EQ(log.count("Attack at ("), 1);
   seconds(3.0);
   EXPECT_EQ(log.count("Attack at ("), 2);
-  game::gameManager::GameIsFinished = true;
+  game::CampaignState::of(world).GameIsFinished = true;
   seconds(6.0);
   EXPECT_EQ(log.count("Attack at ("), 2);
-  game::gameManager::GameIsFinished = false;
+  game::CampaignState::of(world).GameIsFinished = false;
   frames(1);
   EXPECT_EQ(log.count("Attack at ("), 3);
-  game::gameManager::enemyLost = true;
+  game::CampaignState::of(world).enemyLost = true;
   seconds(9.0);
   EXPECT_EQ(log.count("Attack at ("), 3);
   EXPECT_FALSE(enemy.canCheckGameStatus);
@@ -292,8 +290,7 @@ TEST_F(CommanderTest, BackupWaveIsCalledWhenTheEnemyIsThin) {
       {1, 90, 1, true},   // fewer than two bases: always
   };
   for (const auto& c : cases) {
-    world.clearScene();
-    resetCampaignState();
+    newWorld();
     int node = 1;
     for (int i = 0; i < c.enemyBases; ++i) base(Side::enemy, i == 0 ? c.troopsEach - (c.enemyBases - 1) : 1, node++);
     for (int i = 0; i < c.playerBases; ++i) base(Side::captured, 5, node++);
@@ -379,7 +376,7 @@ TEST_F(CommanderTest, EachWaveIndexIsUsedOnceAndTheCooldownSpacesThem) {
 TEST_F(CommanderTest, WithoutBackupWavesAStepNeverTouchesTheWaves) {
   base(Side::enemy, 1, 1);
   base(Side::captured, 1, 2);
-  game::endlessManager::remainingWave = 4;
+  game::MenusState::of(world).remainingWave = 4;
   auto& enemy = addCommander<enemyMastermind>([](enemyMastermind& e) {
     e.newWaveStartSleep = 0;
     e.wavesPower = {3};
@@ -390,7 +387,7 @@ TEST_F(CommanderTest, WithoutBackupWavesAStepNeverTouchesTheWaves) {
   EXPECT_EQ(log.count("Wave"), 0);
   EXPECT_EQ(enemy.wavesSendFlag, std::vector<bool>{false});
   EXPECT_EQ(enemy.totalUnitInAllBases, 0);
-  EXPECT_EQ(game::endlessManager::remainingWave, 4);
+  EXPECT_EQ(game::MenusState::of(world).remainingWave, 4);
 }
 
 class EndlessWaveTest : public CampaignWorld {
@@ -404,17 +401,17 @@ class EndlessWaveTest : public CampaignWorld {
 };
 
 TEST_F(EndlessWaveTest, EachWaveSentInTheEndlessSceneLowersTheRemainingWaves) {
-  game::endlessManager::remainingWave = 5;
+  game::MenusState::of(endless).remainingWave = 5;
   endless.scenes().loadFileNow("scenes/waves.json", "endless-01");
   for (int i = 0; i < 60 * 30; ++i) endless.frame(kFrame);
-  EXPECT_EQ(game::endlessManager::remainingWave, 3);
+  EXPECT_EQ(game::MenusState::of(endless).remainingWave, 3);
 }
 
 TEST_F(EndlessWaveTest, WavesElsewhereLeaveTheCounterAlone) {
-  game::endlessManager::remainingWave = 5;
+  game::MenusState::of(endless).remainingWave = 5;
   endless.scenes().loadFileNow("scenes/waves.json", "level04One");
   for (int i = 0; i < 60 * 30; ++i) endless.frame(kFrame);
-  EXPECT_EQ(game::endlessManager::remainingWave, 5);
+  EXPECT_EQ(game::MenusState::of(endless).remainingWave, 5);
 }
 
 TEST_F(CommanderTest, OutlanderStrengthIsTheGarrisonOrAFixedShareOfIt) {
@@ -434,8 +431,7 @@ TEST_F(CommanderTest, OutlanderStrengthIsTheGarrisonOrAFixedShareOfIt) {
       {5, Side::neutral, 9, [](engine::Random& r) { r.value(); r.value(); return r.value() >= 0.3f; }, -1},
   };
   for (const auto& c : cases) {
-    world.clearScene();
-    resetCampaignState();
+    newWorld();
     baseManager& source = base(Side::outlander, c.source, 1, {2});
     base(c.targetSide, c.target, 2);
     auto& outlander = addCommander<outlanderMastermind>();
@@ -466,8 +462,7 @@ TEST_F(CommanderTest, OutlanderOnALowDrawTriesThePlayerAndOtherwiseFallsBackToIt
       {{Side::enemy, Side::captured}, 1},
   };
   for (const auto& c : cases) {
-    world.clearScene();
-    resetCampaignState();
+    newWorld();
     std::vector<int> reach;
     for (std::size_t i = 0; i < c.neighbours.size(); ++i) reach.push_back(static_cast<int>(i) + 2);
     base(Side::outlander, 30, 1, reach);
@@ -509,7 +504,7 @@ TEST_F(CommanderTest, OutlandersRetireOnceBeatenWhileTheEnemyGoesOn) {
   seconds(0.2);
   EXPECT_EQ(log.count("Attack at ("), 2);
   EXPECT_LE(theirs.baseCurrentPopulation, 1);  // a neutral base of 0 takes the whole garrison
-  game::gameManager::outlanderLost = true;
+  game::CampaignState::of(world).outlanderLost = true;
   seconds(8.0);
   EXPECT_GE(theirs.baseCurrentPopulation, 7);  // it has only grown since
   EXPECT_EQ(log.count("Attack at ("), 6);      // the enemy's steps at 4, 6, 8 and 10 seconds

@@ -17,9 +17,9 @@ class ConvoyTest : public CampaignWorld {};
 
 struct Counters {
   int unitDestroyed, unitLost, baseCaptured, baseLost, successfullRetreat;
-  static Counters now() {
-    return {gameManager::unitDestroyed, gameManager::unitLost, gameManager::baseCaptured, gameManager::baseLost,
-            gameManager::successfullRetreat};
+  static Counters of(engine::World& world) {
+    const game::CampaignState& s = game::CampaignState::of(world);
+    return {s.unitDestroyed, s.unitLost, s.baseCaptured, s.baseLost, s.successfullRetreat};
   }
   bool operator==(const Counters&) const = default;
 };
@@ -72,7 +72,7 @@ TEST_F(ConvoyTest, ArrivalReinforcesItsOwnSideAndAttacksEveryOther) {
   };
   int row = 0;
   for (const auto& c : cases) {
-    resetCampaignState();
+    newWorld();
     SCOPED_TRACE(testing::Message() << "case " << row++);
     BaseSetup setup;
     setup.side = c.baseSide;
@@ -89,7 +89,7 @@ TEST_F(ConvoyTest, ArrivalReinforcesItsOwnSideAndAttacksEveryOther) {
                              " unit inside and have reached to our destinaton base: " + nameBefore + ". What's next?"));
     EXPECT_EQ(base.baseAlliance, c.sideAfter);
     EXPECT_EQ(base.baseCurrentPopulation, c.garrisonAfter);
-    EXPECT_EQ(Counters::now(), c.counters);
+    EXPECT_EQ(Counters::of(world), c.counters);
     if (*c.namePrefix) {
       EXPECT_THAT(base.gameObject().name(), testing::StartsWith(c.namePrefix));
       const int number = std::stoi(base.gameObject().name().substr(std::string(c.namePrefix).size()));
@@ -140,7 +140,7 @@ TEST_F(ConvoyTest, OpenRetreatWindowHalvesTheAttackAndFloatsTheKillCount) {
   setup.side = Side::enemy;
   baseManager& source = addBase(setup);
   addConvoy(TroopSide::enemy, TroopKind::ground, 9, source, base).unloadAndDestroy(&base.gameObject());
-  EXPECT_EQ(gameManager::successfullRetreat, 1);
+  EXPECT_EQ(game::CampaignState::of(world).successfullRetreat, 1);
   engine::GameObject* text = world.find("RetreatText");
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->getComponent<game::globalTextMeshManager>()->textOutput, "4 Killed in Retreat!");
@@ -159,7 +159,7 @@ TEST_F(ConvoyTest, RetreatHalvingComesBeforeTheComparisonSoAnAttackOnAnEmptiedBa
   addConvoy(TroopSide::enemy, TroopKind::ground, 5, source, base).unloadAndDestroy(&base.gameObject());
   EXPECT_EQ(base.baseAlliance, Side::captured);
   EXPECT_EQ(base.baseCurrentPopulation, 1);
-  EXPECT_EQ(gameManager::unitLost, 2);
+  EXPECT_EQ(game::CampaignState::of(world).unitLost, 2);
 }
 
 TEST_F(ConvoyTest, AttackOnTheLastTappedBaseClearsTheSelection) {
@@ -175,13 +175,13 @@ TEST_F(ConvoyTest, AttackOnTheLastTappedBaseClearsTheSelection) {
   troopMover& convoy = addConvoy(TroopSide::enemy, TroopKind::ground, 6, source, base);
   seconds(0.1);  // activation finds the touch manager
   base.isHalfSelected = true;
-  game::globalTouchManager::selectedBase = &base.gameObject();
-  game::globalTouchManager::objectTapped = &base.gameObject();
+  game::TouchState::of(world).selectedBase = &base.gameObject();
+  game::TouchState::of(world).objectTapped = &base.gameObject();
   frames(1);
   ASSERT_TRUE(base.selectedUnitBubble->activeSelf());
   convoy.unloadAndDestroy(&base.gameObject());
   EXPECT_FALSE(base.isHalfSelected);
-  EXPECT_FALSE(game::globalTouchManager::selectedBase);
+  EXPECT_FALSE(game::TouchState::of(world).selectedBase);
   EXPECT_FALSE(base.selectedUnitBubble->activeSelf());
 }
 

@@ -21,11 +21,11 @@ TEST_F(GraphTest, LookupByNodeNumberReturnsTheLaterOfDuplicatesAndNoneForAGap) {
   b.node = 5;
   baseManager& other = addBase(b);
   takeGraph();
-  ASSERT_EQ(sceneGraph::basesInTheScene.size(), 3u);
-  EXPECT_EQ(sceneGraph::findObjectFromNodeID(4), &second.gameObject());
-  EXPECT_NE(sceneGraph::findObjectFromNodeID(4), &first.gameObject());
-  EXPECT_EQ(sceneGraph::findObjectFromNodeID(5), &other.gameObject());
-  EXPECT_EQ(sceneGraph::findObjectFromNodeID(6), nullptr);
+  ASSERT_EQ(game::SceneGraphState::of(world).basesInTheScene.size(), 3u);
+  EXPECT_EQ(sceneGraph::findObjectFromNodeID(world, 4), &second.gameObject());
+  EXPECT_NE(sceneGraph::findObjectFromNodeID(world, 4), &first.gameObject());
+  EXPECT_EQ(sceneGraph::findObjectFromNodeID(world, 5), &other.gameObject());
+  EXPECT_EQ(sceneGraph::findObjectFromNodeID(world, 6), nullptr);
 }
 
 TEST_F(GraphTest, HighlightMarksEveryReachableBaseAndSkipsMissingNodes) {
@@ -45,7 +45,7 @@ TEST_F(GraphTest, HighlightMarksEveryReachableBaseAndSkipsMissingNodes) {
   n4.node = 4;
   baseManager& four = addBase(n4);
   takeGraph();
-  sceneGraph::highlightNeighbours(&source.gameObject());
+  sceneGraph::highlightNeighbours(world, &source.gameObject());
   EXPECT_TRUE(two.isHighlighted);
   EXPECT_TRUE(three.isHighlighted);
   EXPECT_FALSE(four.isHighlighted);

@@ -61,7 +61,7 @@ TEST_F(LevelPlayTest, EveryLevelHasWhatTheBattlefieldNeeds) {
     EXPECT_THAT(game::checkCampaignScene(level, world), testing::IsEmpty());
     std::set<Side> sides;
     bool aerial = false;
-    for (const auto& object : game::sceneGraph::basesInTheScene) {
+    for (const auto& object : game::SceneGraphState::of(world).basesInTheScene) {
       sides.insert(baseManager::of(object)->baseAlliance);
       aerial = aerial || baseManager::of(object)->baseAppliance == Kind::aerial;
     }
@@ -120,7 +120,7 @@ TEST_F(LevelPlayTest, ScriptedTapsCaptureANeutralBaseOnLevelOne) {
   EXPECT_EQ(sent, 16);  // the whole garrison: 15 and one born in the first second and a half
   EXPECT_LE(home.baseCurrentPopulation, 1);
   EXPECT_TRUE(convoy->pathToFollow);
-  EXPECT_FALSE(game::globalTouchManager::selectedBase);
+  EXPECT_FALSE(game::TouchState::of(world).selectedBase);
 
   engine::Handle<engine::GameObject> underWay(convoys[0]);
   play(script, 15.0);
@@ -129,10 +129,10 @@ TEST_F(LevelPlayTest, ScriptedTapsCaptureANeutralBaseOnLevelOne) {
   EXPECT_THAT(target.gameObject().name(), testing::StartsWith("__PlayerGroundBase_"));
   EXPECT_EQ(home.gameObject().name(), homeName);
   EXPECT_GE(target.baseCurrentPopulation, sent - 8);  // the survivors, and what grew since
-  EXPECT_EQ(gameManager::baseCaptured, 1);
-  EXPECT_EQ(gameManager::unitDestroyed, 8);
-  EXPECT_EQ(gameManager::unitLost, 0);
-  EXPECT_FALSE(gameManager::GameIsFinished);
+  EXPECT_EQ(game::CampaignState::of(world).baseCaptured, 1);
+  EXPECT_EQ(game::CampaignState::of(world).unitDestroyed, 8);
+  EXPECT_EQ(game::CampaignState::of(world).unitLost, 0);
+  EXPECT_FALSE(game::CampaignState::of(world).GameIsFinished);
 }
 
 std::string run(const std::string& arguments) {

@@ -49,8 +49,7 @@ TEST_F(StatusTest, DecisionFollowsWhichSidesStillHaveABaseOrAConvoy) {
   int row = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "case " << row++);
-    world.clearScene();
-    resetCampaignState();
+    newWorld();
     int node = 1;
     for (Side side : c.bases) {
       BaseSetup setup;
@@ -61,10 +60,10 @@ TEST_F(StatusTest, DecisionFollowsWhichSidesStillHaveABaseOrAConvoy) {
     for (TroopSide side : c.convoys) addMovingConvoy(side);
     addStatus();
     frames(1);
-    EXPECT_EQ(gameManager::GameIsFinished ? gameManager::winOrLose : std::string("running"), c.outcome);
-    EXPECT_EQ(game::winPlane::isActiveToSlideIn, gameManager::GameIsFinished);
-    EXPECT_EQ(gameManager::enemyLost, c.enemyLost);
-    EXPECT_EQ(gameManager::outlanderLost, c.outlanderLost);
+    EXPECT_EQ(game::CampaignState::of(world).GameIsFinished ? game::CampaignState::of(world).winOrLose : std::string("running"), c.outcome);
+    EXPECT_EQ(game::ResultBoardState::of(world).isActiveToSlideIn, game::CampaignState::of(world).GameIsFinished);
+    EXPECT_EQ(game::CampaignState::of(world).enemyLost, c.enemyLost);
+    EXPECT_EQ(game::CampaignState::of(world).outlanderLost, c.outlanderLost);
   }
 }
 
@@ -81,14 +80,14 @@ TEST_F(StatusTest, LevelIsNotLostWhileThePlayersLastConvoyIsUnderWay) {
   addConvoy(TroopSide::player, TroopKind::aerial, 8, from, target);
   addStatus();
   seconds(1.2);
-  EXPECT_FALSE(gameManager::GameIsFinished);
+  EXPECT_FALSE(game::CampaignState::of(world).GameIsFinished);
   seconds(1.0);  // the convoy has taken the enemy's last base; the next check decides
-  EXPECT_TRUE(gameManager::GameIsFinished);
-  EXPECT_EQ(gameManager::winOrLose, "WIN");
-  const float decidedAt = gameManager::gameFinishTime;
+  EXPECT_TRUE(game::CampaignState::of(world).GameIsFinished);
+  EXPECT_EQ(game::CampaignState::of(world).winOrLose, "WIN");
+  const float decidedAt = game::CampaignState::of(world).gameFinishTime;
   EXPECT_GT(decidedAt, 1.9f);
   seconds(1.0);
-  EXPECT_NEAR(gameManager::gameFinishTime, world.time().timeSinceLevelLoad(), 1e-5f);
+  EXPECT_NEAR(game::CampaignState::of(world).gameFinishTime, world.time().timeSinceLevelLoad(), 1e-5f);
 }
 
 TEST_F(StatusTest, ChecksRunOncePerPeriodAndRetiredSidesStayRetired) {
@@ -99,38 +98,38 @@ TEST_F(StatusTest, ChecksRunOncePerPeriodAndRetiredSidesStayRetired) {
   game::baseManager& theirs = addBase(outlander);
   addStatus();
   frames(1);
-  EXPECT_TRUE(gameManager::enemyLost);
-  EXPECT_EQ(gameManager::totalOutlanderBase.size(), 1u);
+  EXPECT_TRUE(game::CampaignState::of(world).enemyLost);
+  EXPECT_EQ(game::CampaignState::of(world).totalOutlanderBase.size(), 1u);
   theirs.baseAlliance = Side::enemy;
   seconds(0.5);
-  EXPECT_EQ(gameManager::totalOutlanderBase.size(), 1u);  // no check between two periods
+  EXPECT_EQ(game::CampaignState::of(world).totalOutlanderBase.size(), 1u);  // no check between two periods
   seconds(0.6);
-  EXPECT_TRUE(gameManager::totalOutlanderBase.empty());
-  EXPECT_TRUE(gameManager::enemyLost);
-  EXPECT_TRUE(gameManager::outlanderLost);
+  EXPECT_TRUE(game::CampaignState::of(world).totalOutlanderBase.empty());
+  EXPECT_TRUE(game::CampaignState::of(world).enemyLost);
+  EXPECT_TRUE(game::CampaignState::of(world).outlanderLost);
 }
 
 TEST_F(StatusTest, LevelStartResetsTheCountersAndTheOutcome) {
-  gameManager::unitDestroyed = 3;
-  gameManager::unitLost = 4;
-  gameManager::baseCaptured = 5;
-  gameManager::baseLost = 6;
-  gameManager::successfullRetreat = 7;
-  gameManager::bonusUsed = 8;
-  gameManager::GameIsFinished = true;
-  gameManager::winOrLose = "WIN";
-  gameManager::enemyLost = gameManager::outlanderLost = true;
-  gameManager::isCampaign = false;
-  gameManager::gameFinishTime = 12.0f;
+  game::CampaignState::of(world).unitDestroyed = 3;
+  game::CampaignState::of(world).unitLost = 4;
+  game::CampaignState::of(world).baseCaptured = 5;
+  game::CampaignState::of(world).baseLost = 6;
+  game::CampaignState::of(world).successfullRetreat = 7;
+  game::CampaignState::of(world).bonusUsed = 8;
+  game::CampaignState::of(world).GameIsFinished = true;
+  game::CampaignState::of(world).winOrLose = "WIN";
+  game::CampaignState::of(world).enemyLost = game::CampaignState::of(world).outlanderLost = true;
+  game::CampaignState::of(world).isCampaign = false;
+  game::CampaignState::of(world).gameFinishTime = 12.0f;
   addStatus();
-  EXPECT_EQ(gameManager::unitDestroyed + gameManager::unitLost + gameManager::baseCaptured + gameManager::baseLost +
-                gameManager::successfullRetreat + gameManager::bonusUsed,
+  EXPECT_EQ(game::CampaignState::of(world).unitDestroyed + game::CampaignState::of(world).unitLost + game::CampaignState::of(world).baseCaptured + game::CampaignState::of(world).baseLost +
+                game::CampaignState::of(world).successfullRetreat + game::CampaignState::of(world).bonusUsed,
             0);
-  EXPECT_FALSE(gameManager::GameIsFinished);
-  EXPECT_EQ(gameManager::winOrLose, "LOSE");
-  EXPECT_FALSE(gameManager::enemyLost || gameManager::outlanderLost);
-  EXPECT_TRUE(gameManager::isCampaign);
-  EXPECT_EQ(gameManager::gameFinishTime, 0.0f);
+  EXPECT_FALSE(game::CampaignState::of(world).GameIsFinished);
+  EXPECT_EQ(game::CampaignState::of(world).winOrLose, "LOSE");
+  EXPECT_FALSE(game::CampaignState::of(world).enemyLost || game::CampaignState::of(world).outlanderLost);
+  EXPECT_TRUE(game::CampaignState::of(world).isCampaign);
+  EXPECT_EQ(game::CampaignState::of(world).gameFinishTime, 0.0f);
 }
 
 TEST_F(StatusTest, ClockShowsWholeMinutesAndSecondsRoundedUp) {
@@ -153,7 +152,7 @@ TEST_F(StatusTest, ClockRunsFromTheLevelStartAndFollowsTheFinishTimeOnceDecided)
   EXPECT_EQ(clockShown(), "00 : 03");
   EXPECT_EQ(status.displaySeconds, 3.0f);
   EXPECT_EQ(status.displayMinutes, 0.0f);
-  gameManager::GameIsFinished = true;
+  game::CampaignState::of(world).GameIsFinished = true;
   seconds(1.0);
   EXPECT_EQ(clockShown(), "00 : 04");
   EXPECT_EQ(status.finalTimeOut, "00 : 04");
@@ -170,7 +169,7 @@ TEST_F(StatusTest, PlayedTimeIsAddedToTheSavedTotalInTenSecondSteps) {
   EXPECT_FLOAT_EQ(world.prefs().getFloat("totalGameplayTime"), first);
   seconds(0.2);
   EXPECT_NEAR(world.prefs().getFloat("totalGameplayTime"), 100.0f + 10.0f + 2 * kFrame, 0.05f);
-  gameManager::GameIsFinished = true;  // decided levels keep counting
+  game::CampaignState::of(world).GameIsFinished = true;  // decided levels keep counting
   seconds(10.0);
   EXPECT_NEAR(world.prefs().getFloat("totalGameplayTime"), 120.0f, 0.15f);
 }

@@ -106,8 +106,8 @@ TEST_F(TouchTest, TapOnANeutralBaseWithNothingSelectedDoesNothing) {
   addTouchManager();
   engine::log::Capture log;
   tap(neutral);
-  EXPECT_EQ(globalTouchManager::objectTapped.get(), &neutral.gameObject());
-  EXPECT_FALSE(globalTouchManager::selectedBase);
+  EXPECT_EQ(game::TouchState::of(world).objectTapped.get(), &neutral.gameObject());
+  EXPECT_FALSE(game::TouchState::of(world).selectedBase);
   EXPECT_FALSE(log.contains("Tapped base name: "));
   EXPECT_EQ(ring->transform().position(), kParking);
 }
@@ -117,14 +117,14 @@ TEST_F(TouchTest, TapOnAnEnemyBaseMovesTheRingUnderItButSelectsNothing) {
   addTouchManager();
   engine::log::Capture log;
   tap(enemy);
-  EXPECT_FALSE(globalTouchManager::selectedBase);
+  EXPECT_FALSE(game::TouchState::of(world).selectedBase);
   EXPECT_TRUE(log.contains("Tapped base name: " + enemy.gameObject().name() + " - "));
   EXPECT_NEAR(glm::length(ring->transform().position() - glm::vec3(3, -0.05f, 1.65f)), 0.0f, 1e-4f);
   const glm::vec3 scale = ring->transform().localScale();
   EXPECT_NEAR(scale.x, 1.9f * 1.3f, 1e-4f);
   EXPECT_NEAR(scale.y, 0.5f, 1e-6f);
   EXPECT_NEAR(scale.z, 1.9f * 0.6f, 1e-4f);
-  EXPECT_EQ(globalTouchManager::selectionCircleTarget.get(), &enemy.gameObject());
+  EXPECT_EQ(game::TouchState::of(world).selectionCircleTarget.get(), &enemy.gameObject());
 }
 
 TEST_F(TouchTest, FirstTapSelectsHalfTheGarrisonAndTheSecondAllOfIt) {
@@ -133,8 +133,8 @@ TEST_F(TouchTest, FirstTapSelectsHalfTheGarrisonAndTheSecondAllOfIt) {
   baseManager& other = addTappableBase(at(Side::enemy, 3, {0, 0, 5}));
   addTouchManager();
   tap(own);
-  EXPECT_EQ(globalTouchManager::selectedBase.get(), &own.gameObject());
-  EXPECT_EQ(globalTouchManager::selectionLevel, 1);
+  EXPECT_EQ(game::TouchState::of(world).selectedBase.get(), &own.gameObject());
+  EXPECT_EQ(game::TouchState::of(world).selectionLevel, 1);
   EXPECT_TRUE(own.isHalfSelected);
   EXPECT_EQ(own.totalSelectedUnit, 4);
   EXPECT_TRUE(neighbour.isHighlighted);
@@ -143,7 +143,7 @@ TEST_F(TouchTest, FirstTapSelectsHalfTheGarrisonAndTheSecondAllOfIt) {
   const glm::vec3 ringAt = ring->transform().position();
 
   tap(own);
-  EXPECT_EQ(globalTouchManager::selectionLevel, 2);
+  EXPECT_EQ(game::TouchState::of(world).selectionLevel, 2);
   EXPECT_TRUE(own.isDoubleSelected);
   EXPECT_EQ(own.totalSelectedUnit, 9);
   EXPECT_EQ(ring->transform().position(), ringAt);  // the ring stays while a base is selected
@@ -163,12 +163,12 @@ TEST_F(TouchTest, TapOnAReachableBaseOrdersTheConvoyAndThenClearsTheSelection) {
   EXPECT_EQ(sent[0]->destination.get(), &target.transform());
   EXPECT_EQ(own.baseCurrentPopulation, 0);
   EXPECT_TRUE(own.goodRetreatBonus);
-  EXPECT_FALSE(globalTouchManager::selectedBase);
-  EXPECT_EQ(globalTouchManager::selectionLevel, 0);
+  EXPECT_FALSE(game::TouchState::of(world).selectedBase);
+  EXPECT_EQ(game::TouchState::of(world).selectionLevel, 0);
   EXPECT_FALSE(own.isDoubleSelected || own.isHalfSelected || target.isHighlighted);
   EXPECT_EQ(ring->transform().position(), kParking);
   EXPECT_TRUE(log.contains("Deselected all bases !"));
-  EXPECT_EQ(globalTouchManager::objectTapped.get(), &target.gameObject());
+  EXPECT_EQ(game::TouchState::of(world).objectTapped.get(), &target.gameObject());
 }
 
 TEST_F(TouchTest, GroundBaseCannotOrderOutsideItsReach) {
@@ -180,7 +180,7 @@ TEST_F(TouchTest, GroundBaseCannotOrderOutsideItsReach) {
   engine::log::Capture log;
   tap(far);
   EXPECT_TRUE(log.contains("There is no way!"));
-  EXPECT_FALSE(globalTouchManager::selectedBase);
+  EXPECT_FALSE(game::TouchState::of(world).selectedBase);
   EXPECT_TRUE(convoys().empty());
   EXPECT_EQ(own.baseCurrentPopulation, 9);
 }
@@ -208,7 +208,7 @@ TEST_F(TouchTest, HalfOfOneTroopIsNothingToSendButTheOrderStillClearsTheSelectio
   tap(target);
   EXPECT_TRUE(log.contains("there is no troop in the base. please wait a little ;)"));
   EXPECT_TRUE(convoys().empty());
-  EXPECT_FALSE(globalTouchManager::selectedBase);
+  EXPECT_FALSE(game::TouchState::of(world).selectedBase);
   EXPECT_EQ(own.baseCurrentPopulation, 1);
 }
 
@@ -221,33 +221,33 @@ TEST_F(TouchTest, TapOnAnotherOwnBaseOrdersAReinforcement) {
   ASSERT_EQ(convoys().size(), 1u);
   EXPECT_EQ(convoys()[0]->destination.get(), &second.transform());
   EXPECT_FALSE(second.isHalfSelected);
-  EXPECT_FALSE(globalTouchManager::selectedBase);
+  EXPECT_FALSE(game::TouchState::of(world).selectedBase);
 }
 
 TEST_F(TouchTest, TapOnTheBackgroundClearsTheSelection) {
   baseManager& own = addTappableBase(at(Side::captured, 1, {-3, 0, 0}, 8, {2}));
   addTouchManager();
   tap(own);
-  ASSERT_TRUE(globalTouchManager::selectedBase);
+  ASSERT_TRUE(game::TouchState::of(world).selectedBase);
   tap(glm::vec3(6, 0, -5));
-  EXPECT_FALSE(globalTouchManager::selectedBase);
+  EXPECT_FALSE(game::TouchState::of(world).selectedBase);
   EXPECT_FALSE(own.isHalfSelected);
-  EXPECT_EQ(globalTouchManager::objectTapped->name(), "Background");
+  EXPECT_EQ(game::TouchState::of(world).objectTapped->name(), "Background");
 }
 
 TEST_F(TouchTest, MouseClickIsATapToo) {
   baseManager& own = addTappableBase(at(Side::captured, 1, {-3, 0, 0}, 8, {2}));
   addTouchManager();
   click(own.transform().position());
-  EXPECT_EQ(globalTouchManager::selectedBase.get(), &own.gameObject());
+  EXPECT_EQ(game::TouchState::of(world).selectedBase.get(), &own.gameObject());
 }
 
 TEST_F(TouchTest, NoTapIsReadOnceTheLevelIsDecided) {
   baseManager& own = addTappableBase(at(Side::captured, 1, {-3, 0, 0}, 8, {2}));
   addTouchManager();
-  game::gameManager::GameIsFinished = true;
+  game::CampaignState::of(world).GameIsFinished = true;
   tap(own);
-  EXPECT_FALSE(globalTouchManager::selectedBase);
+  EXPECT_FALSE(game::TouchState::of(world).selectedBase);
   EXPECT_FALSE(own.isHalfSelected);
 }
 

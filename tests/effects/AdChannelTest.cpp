@@ -21,13 +21,8 @@ struct ChannelFixture : ::testing::Test {
   engine::World world;
   std::shared_ptr<engine::RecordingHost> host = std::make_shared<engine::RecordingHost>();
 
-  ChannelFixture() { reset(); }
-  ~ChannelFixture() override { reset(); }
-  static void reset() {
-    game::AdEmpty::Instance.reset();
-    game::AdEmpty::platform = Platform::VIVO;
-    engine::log::resetForTests();
-  }
+  ChannelFixture() { engine::log::resetForTests(); }
+  ~ChannelFixture() override { engine::log::resetForTests(); }
   // The bridge as the host's channel sets it up.
   game::AdEmpty& bridgeOn(const char* channel) {
     host->staticStrings["platformName"] = channel;

@@ -44,7 +44,7 @@ class CampaignMenusTest : public FlowWorld {
 TEST_F(CampaignMenusTest, FirstScreenLeadsToTheCampaignWithAFade) {
   enter("start");
   tapNamed("campaignButton");
-  EXPECT_TRUE(game::nowLoading::canFade);
+  EXPECT_TRUE(game::MenusState::of(world).canFade);
   seconds(0.4);
   EXPECT_EQ(scene(), "start");
   seconds(0.2);
@@ -67,7 +67,7 @@ TEST_F(CampaignMenusTest, TwoPlayerButtonIsShownDisabledWhileItsSceneIsMissing) 
   tapNamed("twoPlayersButton");
   seconds(1.0);
   EXPECT_EQ(scene(), "start");
-  EXPECT_FALSE(game::nowLoading::canFade);
+  EXPECT_FALSE(game::MenusState::of(world).canFade);
 }
 
 TEST_F(CampaignMenusTest, ProgressIsResetOnlyAfterTheConfirmation) {
@@ -91,7 +91,7 @@ TEST_F(CampaignMenusTest, ProgressIsResetOnlyAfterTheConfirmation) {
 
 TEST_F(CampaignMenusTest, PrivacyButtonOpensThePrivacyPanel) {
   enter("start");
-  game::ExtraInfoModule* panel = game::ExtraInfoModule::Instance();
+  game::ExtraInfoModule* panel = game::ExtraInfoModule::Instance(world);
   ASSERT_TRUE(panel && panel->extraInfoPanel);
   EXPECT_FALSE(panel->extraInfoPanel->activeSelf());
   tapNamed("privacyButton");

@@ -1,7 +1,8 @@
 #pragma once
 // A world on the game's own assets for the menus, the HUD and the result board: a campaign camera, copies of
-// the game's templates, frames, taps on 3D buttons through the main camera, keys, and every class-wide
-// value of these behaviours put back before and after each case.
+// the game's templates, frames, taps on 3D buttons through the main camera, keys. Each case has a fresh
+// world, and so fresh menu and campaign state.
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -19,31 +20,19 @@
 #include "game/menus/endlessManager.h"
 #include "game/menus/hudManagaer.h"
 #include "game/menus/musicPlayer.h"
+#include "game/menus/MenusState.h"
 #include "game/menus/nowLoading.h"
 
 namespace flow_test {
 
 constexpr double kFrame = 1.0 / 60.0;
 
-inline void resetFlowState() {
-  game::gameManager::resetClassState();
-  game::winPlane::isActiveToSlideIn = false;
-  game::winPlane::developerShortcuts = false;
-  game::nowLoading::canFade = false;
-  game::hudManagaer::soundEnable = true;
-  game::musicPlayerAlwaysAlive::initFirstInstance = false;
-  game::campaignLevelSelect::shownCampaign = 1;
-  game::endlessManager::remainingWave = 0;
-}
-
 class FlowWorld : public ::testing::Test {
  protected:
   void SetUp() override {
-    resetFlowState();
     engine::log::resetForTests();
     world.scenes().loadBuildList();
   }
-  void TearDown() override { resetFlowState(); }
 
   /// The campaign levels' camera: orthographic, looking straight down, +z to the top of the screen.
   engine::Camera& addCamera() {
@@ -95,7 +84,20 @@ class FlowWorld : public ::testing::Test {
     world.frame(kFrame);
   }
 
-  engine::World world;
+  /// A fresh world for the next case of a table, on the same saved settings: none of the last case's
+  /// objects or menu and campaign state is left.
+  void newWorld() {
+    engine::WorldConfig config;
+    config.prefs = world.sharedPrefs();
+    worldStorage_.emplace(std::move(config));
+    world.scenes().loadBuildList();
+  }
+
+ private:
+  std::optional<engine::World> worldStorage_{std::in_place};
+
+ protected:
+  engine::World& world = *worldStorage_;
 };
 
 }  // namespace flow_test

@@ -103,21 +103,21 @@ TEST_F(HudTest, TouchAndMouseReleasedInOneFrameAreOneTap) {
 TEST_F(HudTest, SoundSwitchIsRememberedAndTwoTapsRestoreIt) {
   world.prefs().setInt("soundEnabled", 1);
   hudManagaer& hud = addHud();
-  EXPECT_TRUE(hudManagaer::soundEnable);
+  EXPECT_TRUE(game::MenusState::of(world).soundEnable);
   tap(button("pauseBtn"));
   frames(1);
   auto texture = [&] { return hud.soundButton->getComponent<engine::Renderer>()->material().mainTexture(); };
   EXPECT_EQ(texture(), hud.soundBtnTextures[0]);
 
   tap(button("_sound"));
-  EXPECT_FALSE(hudManagaer::soundEnable);
+  EXPECT_FALSE(game::MenusState::of(world).soundEnable);
   EXPECT_EQ(world.prefs().getInt("soundEnabled"), 0);
   frames(1);
   EXPECT_TRUE(engine::AudioListener::pause(world));
   EXPECT_EQ(texture(), hud.soundBtnTextures[1]);
 
   tap(button("_sound"));
-  EXPECT_TRUE(hudManagaer::soundEnable);
+  EXPECT_TRUE(game::MenusState::of(world).soundEnable);
   EXPECT_EQ(world.prefs().getInt("soundEnabled"), 1);
   frames(1);
   EXPECT_FALSE(engine::AudioListener::pause(world)) << "the sound setting rules the listener's pause, even paused";
@@ -125,7 +125,7 @@ TEST_F(HudTest, SoundSwitchIsRememberedAndTwoTapsRestoreIt) {
 
 TEST_F(HudTest, HudCreatedBeforeAnyMenuStartsWithSoundOff) {
   addHud();
-  EXPECT_FALSE(hudManagaer::soundEnable);
+  EXPECT_FALSE(game::MenusState::of(world).soundEnable);
   EXPECT_TRUE(engine::AudioListener::pause(world));
 }
 
@@ -151,7 +151,7 @@ TEST_F(HudTest, MenuAndBackButtonsLoadTheirScenes) {
   };
   const Case cases[] = {{"_menu", "menu-c#"}, {"_back", "levelSelection-c#"}};
   for (const Case& c : cases) {
-    resetFlowState();
+    newWorld();
     world.prefs().setString("previousLevel", "levelSelection-c#");
     addHud();
     tap(button("pauseBtn"));
@@ -164,7 +164,7 @@ TEST_F(HudTest, MenuAndBackButtonsLoadTheirScenes) {
 
 TEST_F(HudTest, DecidedLevelParksTheHud) {
   hudManagaer& hud = addHud();
-  game::gameManager::GameIsFinished = true;
+  game::CampaignState::of(world).GameIsFinished = true;
   frames(1);
   EXPECT_EQ(hud.transform().localPosition(), glm::vec3(8.88f, 0.0f, 5.14f));
 }

@@ -52,11 +52,11 @@ class LoadingTest : public FlowWorld {
 };
 
 TEST_F(LoadingTest, FadePlaneWaitsBelowTheSceneUntilAChangeIsComing) {
-  nowLoading::canFade = true;
+  game::MenusState::of(world).canFade = true;
   engine::GameObject& plane = copy("templates/menus/fadePlane.json");
   plane.transform().setPosition({1.0f, 2.0f, 3.0f});
   frames(1);
-  EXPECT_FALSE(nowLoading::canFade) << "a scene that starts clears the request of the last one";
+  EXPECT_FALSE(game::MenusState::of(world).canFade) << "a scene that starts clears the request of the last one";
   EXPECT_EQ(plane.transform().position(), glm::vec3(0.0f, -3.0f, 0.0f));
   EXPECT_EQ(plane.getComponent<engine::Renderer>()->material().color().a, 0.0f);
   EXPECT_EQ(plane.getComponent<engine::Renderer>()->material().color().r, 0.0f);
@@ -65,7 +65,7 @@ TEST_F(LoadingTest, FadePlaneWaitsBelowTheSceneUntilAChangeIsComing) {
 TEST_F(LoadingTest, FadeInStepsTwiceTheFrameTimeAndStopsAtOne) {
   engine::GameObject& plane = copy("templates/menus/fadePlane.json");
   world.frame(0.1);
-  nowLoading::canFade = true;
+  game::MenusState::of(world).canFade = true;
   std::vector<float> alphas;
   for (int i = 0; i < 8; ++i) {
     world.input().beginFrame(0.1f);
@@ -138,7 +138,7 @@ TEST_F(LoadingTest, HoldingBackInTheMainMenuLoadsTheQuitSceneOnce) {
   countLoads();
   frames(1);
   hold("escape", 6);
-  EXPECT_TRUE(nowLoading::canFade);
+  EXPECT_TRUE(game::MenusState::of(world).canFade);
   seconds(1.0);
   EXPECT_EQ(world.scenes().activeScene().name, "quit");
   EXPECT_EQ(loadsOf("quit"), 1);

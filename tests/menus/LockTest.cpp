@@ -174,9 +174,9 @@ TEST_F(LockTest, EndlessCounterStartsAtTheCommandersWavesAndFollowsThem) {
   counter.enemyAI = &enemy;
   counter.wave3dText = &text;
   frames(1);
-  EXPECT_EQ(game::endlessManager::remainingWave, 3);
+  EXPECT_EQ(game::MenusState::of(world).remainingWave, 3);
   EXPECT_EQ(text.getComponent<engine::TextMesh>()->text, "3 Wave to go");
-  game::endlessManager::remainingWave = 0;
+  game::MenusState::of(world).remainingWave = 0;
   frames(1);
   EXPECT_EQ(text.getComponent<engine::TextMesh>()->text, "Final Wave");
 }

@@ -32,14 +32,13 @@ TEST_F(AdBridgeTest, ThePlatformComesFromTheHostsFieldAndUnknownTextsLeaveVivo) 
                        Case{"oppo", Platform::VIVO}, Case{"HUAWEI", Platform::VIVO}, Case{"", Platform::VIVO},
                        Case{nullptr, Platform::VIVO}}) {
     SCOPED_TRACE(c.field ? c.field : "(no field)");
-    resetPublisherState();
     engine::World device(engine::WorldConfig{.assetsDir = GARRISON_SOURCE_ASSETS, .prefs = nullptr});
     auto phone = std::make_shared<engine::RecordingHost>();
     if (c.field) phone->staticStrings["platformName"] = c.field;
     engine::HostBridge::of(device).install(phone);
     device.instantiate(*device.assets().load<engine::Template>("templates/publisher/ad_bridge.json"));
-    EXPECT_EQ(AdEmpty::platform, c.expected);
-    EXPECT_EQ(AdEmpty::CurrentPlatform(), c.expected);
+    EXPECT_EQ(game::AdEmptyState::of(device).platform, c.expected);
+    EXPECT_EQ(game::AdEmpty::CurrentPlatform(device), c.expected);
     EXPECT_EQ(phone->fieldReads, (std::vector<std::string>{"platformName"}));
   }
 }
@@ -58,7 +57,7 @@ TEST_F(AdBridgeTest, OnOppoTheInterstitialBecomesOneNativeAdvert) {
 TEST_F(AdBridgeTest, ElsewhereTheInterstitialIsAnInterstitial) {
   for (const char* platform : {"VIVO", "MI"}) {
     SCOPED_TRACE(platform);
-    AdEmpty::platform = std::string(platform) == "MI" ? Platform::MI : Platform::VIVO;
+    game::AdEmptyState::of(world).platform = std::string(platform) == "MI" ? Platform::MI : Platform::VIVO;
     AdEmpty& ad = liveBridge();
     ad.ADShowChaPing();
     EXPECT_EQ(host->calls, (std::vector<Call>{{"ADShowChaPing", {}}}));
@@ -78,7 +77,7 @@ TEST_F(AdBridgeTest, NativeAdvertsOffTheMiChannelNeedTheCallersYes) {
                        Case{Platform::MI, false, true}, Case{Platform::VIVO, true, true},
                        Case{Platform::MI, true, true}}) {
     SCOPED_TRACE(std::to_string(static_cast<int>(c.platform)) + (c.apply ? " apply" : " no apply"));
-    AdEmpty::platform = c.platform;
+    game::AdEmptyState::of(world).platform = c.platform;
     host->calls.clear();
     log.clear();
     ad.ADShowNative(c.apply);
@@ -86,7 +85,7 @@ TEST_F(AdBridgeTest, NativeAdvertsOffTheMiChannelNeedTheCallersYes) {
     EXPECT_EQ(log.contains("非小米平台，原生已禁用"), !c.called);
   }
   host->calls.clear();
-  AdEmpty::platform = Platform::VIVO;
+  game::AdEmptyState::of(world).platform = Platform::VIVO;
   AdEmpty::ADShowNative_Static(world);
   EXPECT_EQ(host->calls, (std::vector<Call>{{"ADShowNative", {}}}));
 }
@@ -165,7 +164,7 @@ TEST_F(AdBridgeTest, WithoutAnyHostEveryRequestQuietlyDoesNothing) {
   ad.ADShowBanner();
   ad.ADShowChaPing();
   EXPECT_FALSE(engine::HostBridge::of(world).connected());
-  EXPECT_EQ(AdEmpty::platform, Platform::VIVO);
+  EXPECT_EQ(game::AdEmptyState::of(world).platform, Platform::VIVO);
 }
 
 TEST_F(AdBridgeTest, ASecondBridgeRemovesItselfAndTheFirstKeepsItsState) {
@@ -179,9 +178,9 @@ TEST_F(AdBridgeTest, ASecondBridgeRemovesItselfAndTheFirstKeepsItsState) {
   EXPECT_TRUE(log.contains("销毁自身"));
   frames(1);
   EXPECT_FALSE(secondObject);
-  EXPECT_EQ(AdEmpty::Instance.get(), &first);
+  EXPECT_EQ(game::AdEmptyState::of(world).Instance.get(), &first);
   EXPECT_TRUE(first.AdTag);
-  EXPECT_EQ(AdEmpty::platform, Platform::OPPO);
+  EXPECT_EQ(game::AdEmptyState::of(world).platform, Platform::OPPO);
 }
 
 TEST_F(AdBridgeTest, TheBridgeSurvivesSceneLoads) {
@@ -190,7 +189,7 @@ TEST_F(AdBridgeTest, TheBridgeSurvivesSceneLoads) {
   frames(1);
   world.scenes().loadFileNow("scenes/empty.json", "second");
   frames(1);
-  EXPECT_EQ(AdEmpty::Instance.get(), &ad);
+  EXPECT_EQ(game::AdEmptyState::of(world).Instance.get(), &ad);
 }
 
 TEST_F(AdBridgeTest, EraseTheStoreComesBeforeTheDuplicateTest) {
@@ -201,7 +200,7 @@ TEST_F(AdBridgeTest, EraseTheStoreComesBeforeTheDuplicateTest) {
   duplicate.addComponent<AdEmpty>().deleteSavedSettings = true;
   duplicate.setActive(true);
   EXPECT_EQ(prefs->keyCount(), 0);
-  EXPECT_EQ(AdEmpty::Instance.get(), &first);
+  EXPECT_EQ(game::AdEmptyState::of(world).Instance.get(), &first);
 }
 
 TEST_F(AdBridgeTest, LogOutputGoesQuietOnceTheBridgeStarts) {

@@ -42,7 +42,7 @@ TEST_F(DesktopHostTest, AdvertsOnTellsTheBridgeOnceItExists) {
   frames(3);
   AdEmpty& ad = adsOnBridge(desktop);
   EXPECT_TRUE(ad.AdTag);
-  EXPECT_EQ(AdEmpty::platform, AdEmpty::platformName::OPPO);
+  EXPECT_EQ(game::AdEmptyState::of(world).platform, AdEmpty::platformName::OPPO);
   EXPECT_EQ(engine::HostBridge::of(world).instanceBool("EnableAD").value, std::optional<bool>(true));
 }
 
@@ -50,7 +50,7 @@ TEST_F(DesktopHostTest, AdvertsOffLeaveTheTagAndReportNoPlatform) {
   engine::DesktopHost& desktop = install(false);
   AdEmpty& ad = adsOnBridge(desktop);
   EXPECT_FALSE(ad.AdTag);
-  EXPECT_EQ(AdEmpty::platform, AdEmpty::platformName::VIVO);
+  EXPECT_EQ(game::AdEmptyState::of(world).platform, AdEmpty::platformName::VIVO);
   EXPECT_EQ(engine::HostBridge::of(world).instanceBool("EnableAD").value, std::optional<bool>(false));
 }
 

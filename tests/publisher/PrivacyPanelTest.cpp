@@ -86,7 +86,7 @@ TEST_F(PrivacyPanelTest, ASecondPanelRemovesItselfAndTheFirstKeepsItsPage) {
   engine::Handle<engine::GameObject> secondObject(second);
   frames(1);
   EXPECT_FALSE(secondObject);
-  EXPECT_EQ(ExtraInfoModule::Instance(), panel);
+  EXPECT_EQ(ExtraInfoModule::Instance(world), panel);
   EXPECT_TRUE(onDocumentPage());
   EXPECT_EQ(shownText(), document("隐私政策清单文本/第三方共享个人信息清单"));
 }

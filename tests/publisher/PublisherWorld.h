@@ -1,6 +1,6 @@
 #pragma once
 // A headless world for the publisher layer: the game's own assets (templates and privacy texts), a
-// recording host installed or not, and the class-wide state of the layer reset around every case.
+// recording host installed or not. Each case has a fresh world, and so a fresh publisher layer.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -23,19 +23,11 @@ namespace publisher_test {
 
 using Call = engine::RecordingHost::Call;
 
-inline void resetPublisherState() {
-  game::AdEmpty::Instance.reset();
-  game::AdEmpty::platform = game::AdEmpty::platformName::VIVO;
-  game::ReklamScript::instance.reset();
-  game::ExtraInfoModule::instance.reset();
-  Orvo::AdModule::AdModuleManager::instance.reset();
-  engine::log::resetForTests();
-}
 
 class PublisherWorld : public ::testing::Test {
  protected:
-  PublisherWorld() { resetPublisherState(); }
-  ~PublisherWorld() override { resetPublisherState(); }
+  PublisherWorld() { engine::log::resetForTests(); }
+  ~PublisherWorld() override { engine::log::resetForTests(); }
 
   std::shared_ptr<engine::Prefs> prefs = std::shared_ptr<engine::Prefs>(engine::Prefs::inMemory());
   engine::World world{engine::WorldConfig{.assetsDir = GARRISON_SOURCE_ASSETS, .prefs = prefs}};

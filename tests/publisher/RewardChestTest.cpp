@@ -256,10 +256,10 @@ TEST_F(RewardChestTest, APanelRemovedWithItsSceneHearsNoLaterVideo) {
   manager.ShowChestPanel();
   tap(*manager.chestPanel_H, 12);
   frames(20);
-  EXPECT_EQ(game::AdEmpty::Instance->RewardVideoEndCallback.count(), 1u);
+  EXPECT_EQ(game::AdEmptyState::of(world).Instance->RewardVideoEndCallback.count(), 1u);
   world.destroy(manager.gameObject());
   frames(1);
-  EXPECT_EQ(game::AdEmpty::Instance->RewardVideoEndCallback.count(), 0u);
+  EXPECT_EQ(game::AdEmptyState::of(world).Instance->RewardVideoEndCallback.count(), 0u);
   host->answer("AdEmpty", "ReceiveRewardFromAndroid", "Reward");
   EXPECT_NO_THROW(frames(1));
 }

@@ -17,7 +17,6 @@ class UnlockButtonTest : public PublisherWorld {
     engine::Handle<ADButton> button;
   };
   Visit visit(AdKeyType type, const std::string& key = "") {
-    resetPublisherState();
     Visit v{std::make_unique<engine::World>(engine::WorldConfig{.assetsDir = GARRISON_SOURCE_ASSETS, .prefs = prefs}), {}};
     v.world->instantiate(*v.world->assets().load<engine::Template>("templates/publisher/ad_bridge.json"));
     engine::GameObject& shop = v.world->createObject("Shop");
@@ -81,9 +80,9 @@ TEST_F(UnlockButtonTest, WithAdvertsTheButtonAsksFirstAndUnlocksOnlyAfterTheVide
   Visit v = visit(AdKeyType::ParentName);
   auto phone = std::make_shared<engine::RecordingHost>();
   engine::HostBridge::of(*v.world).install(phone);
-  game::AdEmpty::Instance->SetAdTagToTrue();
+  game::AdEmptyState::of(*v.world).Instance->SetAdTagToTrue();
   click(v);
-  engine::Transform* dialog = game::AdEmpty::Instance->transform().find("CustomCanvas/Panel/RewardDialog");
+  engine::Transform* dialog = game::AdEmptyState::of(*v.world).Instance->transform().find("CustomCanvas/Panel/RewardDialog");
   ASSERT_TRUE(dialog->gameObject().activeSelf());
   dialog->find("Button_Yes")->gameObject().getComponent<engine::Button>()->press();
   EXPECT_EQ(phone->calls, (std::vector<Call>{{"ADShowReward", {"Reward"}}}));

@@ -26,7 +26,7 @@ std::vector<engine::GameObject*> reachOf(engine::World& world, engine::GameObjec
     return out;
   }
   for (int node : base->nodesInReach)
-    if (engine::GameObject* other = sceneGraph::findObjectFromNodeID(node); other && other != &source)
+    if (engine::GameObject* other = sceneGraph::findObjectFromNodeID(world, node); other && other != &source)
       out.push_back(other);
   return out;
 }

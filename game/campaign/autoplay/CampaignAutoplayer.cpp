@@ -20,11 +20,11 @@ void CampaignAutoplayer::beginFrame(engine::World& world) {
     }
     return;
   }
-  if (gameManager::GameIsFinished || !world.findWithTag("GlobalTouchManager") || !engine::Camera::main(world)) return;
+  if (CampaignState::of(world).GameIsFinished || !world.findWithTag("GlobalTouchManager") || !engine::Camera::main(world)) return;
   const double now = world.time().time();
   if (now < nextAt_) return;
 
-  engine::GameObject* selected = globalTouchManager::selectedBase.get();
+  engine::GameObject* selected = TouchState::of(world).selectedBase.get();
   glm::vec2 point;
   switch (step_) {
     case Step::Choose: {
@@ -97,7 +97,7 @@ double CampaignAutoplayer::pause(double from, double to) {
 
 void CampaignAutoplayer::restart(engine::World& world, double now) {
   step_ = Step::Choose;
-  if (globalTouchManager::selectedBase) tap(world, backgroundPoint(world));
+  if (TouchState::of(world).selectedBase) tap(world, backgroundPoint(world));
   nextAt_ = now + pause(0.3, 0.8);
 }
 

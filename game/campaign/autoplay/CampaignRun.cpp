@@ -10,45 +10,55 @@
 namespace game {
 
 namespace {
-bool untilDecided = false;
-// Seconds since the level loaded at which it was decided; negative while it is not.
-double decidedAt = -1.0;
-// Game time at which the result board had stored the progress; negative until then.
-double storedAt = -1.0;
+// How this world's headless run ends.
+struct CampaignRunState : engine::WorldState {
+  static CampaignRunState& of(engine::World& world) { return world.state<CampaignRunState>(); }
+
+  bool untilDecided = false;
+  // Seconds since the level loaded at which it was decided; negative while it is not.
+  double decidedAt = -1.0;
+  // Game time at which the result board had stored the progress; negative until then.
+  double storedAt = -1.0;
+};
 }  // namespace
 
 void writeCampaignReport(engine::World& world, std::ostream& out) {
   if (!world.find("___SceneGraph")) return;
-  out << "report: winOrLose=" << (gameManager::GameIsFinished ? gameManager::winOrLose : std::string("running")) << "\n";
-  out << "report: gameFinishTime=" << floatText(gameManager::gameFinishTime) << "\n";
-  if (decidedAt >= 0.0) out << "report: decidedAt=" << floatText(static_cast<float>(decidedAt)) << "\n";
-  out << "report: unitDestroyed=" << gameManager::unitDestroyed << "\n";
-  out << "report: unitLost=" << gameManager::unitLost << "\n";
-  out << "report: baseCaptured=" << gameManager::baseCaptured << "\n";
-  out << "report: baseLost=" << gameManager::baseLost << "\n";
-  out << "report: successfullRetreat=" << gameManager::successfullRetreat << "\n";
+  const CampaignState& status = CampaignState::of(world);
+  const CampaignRunState& run = CampaignRunState::of(world);
+  out << "report: winOrLose=" << (status.GameIsFinished ? status.winOrLose : std::string("running")) << "\n";
+  out << "report: gameFinishTime=" << floatText(status.gameFinishTime) << "\n";
+  if (run.decidedAt >= 0.0) out << "report: decidedAt=" << floatText(static_cast<float>(run.decidedAt)) << "\n";
+  out << "report: unitDestroyed=" << status.unitDestroyed << "\n";
+  out << "report: unitLost=" << status.unitLost << "\n";
+  out << "report: baseCaptured=" << status.baseCaptured << "\n";
+  out << "report: baseLost=" << status.baseLost << "\n";
+  out << "report: successfullRetreat=" << status.successfullRetreat << "\n";
 }
 
 void registerCampaignRun() {
   engine::Application::addWorldHook([](engine::World& world, const engine::RunOptions& options) {
-    untilDecided = options.untilDecided;
-    decidedAt = storedAt = -1.0;
+    CampaignRunState& run = CampaignRunState::of(world);
+    run.untilDecided = options.untilDecided;
+    run.decidedAt = run.storedAt = -1.0;
     if (options.autoplay) world.addSystem<CampaignAutoplayer>(options.seed);
   });
   engine::Application::addStopCondition([](engine::World& world) {
-    if (!gameManager::GameIsFinished || !world.find("___SceneGraph")) {
-      decidedAt = storedAt = -1.0;
+    CampaignRunState& run = CampaignRunState::of(world);
+    const CampaignState& status = CampaignState::of(world);
+    if (!status.GameIsFinished || !world.find("___SceneGraph")) {
+      run.decidedAt = run.storedAt = -1.0;
       return false;
     }
     // The match status holds the time of the decision in the frame it decides, then lets it run on.
-    if (decidedAt < 0.0) decidedAt = gameManager::gameFinishTime;
-    if (!untilDecided) return false;
+    if (run.decidedAt < 0.0) run.decidedAt = status.gameFinishTime;
+    if (!run.untilDecided) return false;
     // The run ends a second after the result board has saved the level, so what a player keeps is kept.
     const auto* board = world.findObjectOfType<winPlane>();
     const double now = world.time().time();
     if (board && !board->progressStored) return false;
-    if (storedAt < 0.0) storedAt = now;
-    return now >= storedAt + 1.0;
+    if (run.storedAt < 0.0) run.storedAt = now;
+    return now >= run.storedAt + 1.0;
   });
   engine::Application::addReporter(writeCampaignReport);
 }

@@ -160,7 +160,7 @@ void baseManager::updateSelectionStatus() {
 }
 
 void baseManager::increaseBasePopulation() {
-  if (baseAlliance == baseSide::neutral || baseCurrentPopulation >= baseCapacity || gameManager::GameIsFinished)
+  if (baseAlliance == baseSide::neutral || baseCurrentPopulation >= baseCapacity || CampaignState::of(world()).GameIsFinished)
     return;
   breedFactor += baseProductionSpeed * time().deltaTime();
   if (breedFactor > 1.0f) {
@@ -186,8 +186,9 @@ void baseManager::manageTroops() {
   if (!troops) return;
   engine::GameObject& convoy = world().instantiate(*troops, transform().position(), glm::quat(1, 0, 0, 0));
   if (troopMover* mover = convoy.getComponent<troopMover>()) {
-    engine::GameObject* target = globalTouchManager::objectTapped.get();
-    engine::GameObject* source = globalTouchManager::selectedBase.get();
+    const TouchState& touch = TouchState::of(world());
+    engine::GameObject* target = touch.objectTapped.get();
+    engine::GameObject* source = touch.selectedBase.get();
     mover->destination = target ? &target->transform() : nullptr;
     mover->startPoint = source ? &source->transform() : nullptr;
     mover->troopAlliance = troopMover::troopSide::player;

@@ -13,35 +13,17 @@
 
 namespace game {
 
-std::vector<engine::Handle<engine::GameObject>> gameManager::totalEnemyBase;
-std::vector<engine::Handle<engine::GameObject>> gameManager::totalOutlanderBase;
-std::vector<engine::Handle<engine::GameObject>> gameManager::totalPlayerBase;
-std::vector<engine::Handle<engine::GameObject>> gameManager::enemyTroopsInMove;
-std::vector<engine::Handle<engine::GameObject>> gameManager::outlanderTroopsInMove;
-std::vector<engine::Handle<engine::GameObject>> gameManager::playerTroopsInMove;
-bool gameManager::GameIsFinished = false;
-std::string gameManager::winOrLose = "LOSE";
-bool gameManager::enemyLost = false;
-bool gameManager::outlanderLost = false;
-bool gameManager::isCampaign = true;
-float gameManager::gameFinishTime = 0.0f;
-int gameManager::unitLost = 0;
-int gameManager::unitDestroyed = 0;
-int gameManager::baseCaptured = 0;
-int gameManager::baseLost = 0;
-int gameManager::bonusUsed = 0;
-int gameManager::successfullRetreat = 0;
-
 void gameManager::awake() {
-  resetClassState();
+  CampaignState::of(world()).reset();
   canMonitor = true;
   basesInTheScene.clear();
   for (engine::GameObject* base : world().findGameObjectsWithTag("Base")) basesInTheScene.emplace_back(base);
 }
 
 void gameManager::update() {
-  if (GameIsFinished) {
-    gameFinishTime = time().timeSinceLevelLoad();
+  CampaignState& status = CampaignState::of(world());
+  if (status.GameIsFinished) {
+    status.gameFinishTime = time().timeSinceLevelLoad();
   } else if (canMonitor) {
     canMonitor = false;
     activateRecheck();
@@ -52,19 +34,20 @@ void gameManager::update() {
 }
 
 void gameManager::monitorGameStatus() {
-  totalEnemyBase.clear();
-  totalOutlanderBase.clear();
-  totalPlayerBase.clear();
-  enemyTroopsInMove.clear();
-  outlanderTroopsInMove.clear();
-  playerTroopsInMove.clear();
+  CampaignState& status = CampaignState::of(world());
+  status.totalEnemyBase.clear();
+  status.totalOutlanderBase.clear();
+  status.totalPlayerBase.clear();
+  status.enemyTroopsInMove.clear();
+  status.outlanderTroopsInMove.clear();
+  status.playerTroopsInMove.clear();
   for (const auto& object : basesInTheScene) {
     baseManager* base = baseManager::of(object);
     if (!base) continue;
     switch (base->baseAlliance) {
-      case baseManager::baseSide::captured: totalPlayerBase.push_back(object); break;
-      case baseManager::baseSide::enemy: totalEnemyBase.push_back(object); break;
-      case baseManager::baseSide::outlander: totalOutlanderBase.push_back(object); break;
+      case baseManager::baseSide::captured: status.totalPlayerBase.push_back(object); break;
+      case baseManager::baseSide::enemy: status.totalEnemyBase.push_back(object); break;
+      case baseManager::baseSide::outlander: status.totalOutlanderBase.push_back(object); break;
       case baseManager::baseSide::neutral: break;
     }
   }
@@ -72,30 +55,30 @@ void gameManager::monitorGameStatus() {
     troopMover* mover = convoy->getComponent<troopMover>();
     if (!mover) continue;
     switch (mover->troopAlliance) {
-      case troopMover::troopSide::player: playerTroopsInMove.emplace_back(convoy); break;
-      case troopMover::troopSide::enemy: enemyTroopsInMove.emplace_back(convoy); break;
-      case troopMover::troopSide::outlander: outlanderTroopsInMove.emplace_back(convoy); break;
+      case troopMover::troopSide::player: status.playerTroopsInMove.emplace_back(convoy); break;
+      case troopMover::troopSide::enemy: status.enemyTroopsInMove.emplace_back(convoy); break;
+      case troopMover::troopSide::outlander: status.outlanderTroopsInMove.emplace_back(convoy); break;
     }
   }
-  const bool player = !totalPlayerBase.empty() || !playerTroopsInMove.empty();
-  const bool enemy = !totalEnemyBase.empty() || !enemyTroopsInMove.empty();
-  const bool outlander = !totalOutlanderBase.empty() || !outlanderTroopsInMove.empty();
+  const bool player = !status.totalPlayerBase.empty() || !status.playerTroopsInMove.empty();
+  const bool enemy = !status.totalEnemyBase.empty() || !status.enemyTroopsInMove.empty();
+  const bool outlander = !status.totalOutlanderBase.empty() || !status.outlanderTroopsInMove.empty();
   bool decided = false;
   if (!enemy && !outlander) {
-    winOrLose = "WIN";
+    status.winOrLose = "WIN";
     decided = true;
   } else if (!player) {
-    winOrLose = "LOSE";
+    status.winOrLose = "LOSE";
     decided = true;
   } else if (enemy && !outlander) {
-    outlanderLost = true;
+    status.outlanderLost = true;
   } else if (outlander && !enemy) {
-    enemyLost = true;
+    status.enemyLost = true;
   }
   if (decided) {
-    GameIsFinished = true;
-    gameFinishTime = time().timeSinceLevelLoad();
-    winPlane::isActiveToSlideIn = true;
+    status.GameIsFinished = true;
+    status.gameFinishTime = time().timeSinceLevelLoad();
+    ResultBoardState::of(world()).isActiveToSlideIn = true;
   }
 }
 
@@ -108,7 +91,8 @@ std::string gameManager::clockText(float restSeconds) {
 }
 
 void gameManager::runGameClock() {
-  _restSeconds = GameIsFinished ? gameFinishTime : time().timeSinceLevelLoad();
+  const CampaignState& status = CampaignState::of(world());
+  _restSeconds = status.GameIsFinished ? status.gameFinishTime : time().timeSinceLevelLoad();
   roundedRestSeconds = std::ceil(_restSeconds);
   displaySeconds = std::fmod(roundedRestSeconds, 60.0f);
   displayMinutes = std::floor(roundedRestSeconds / 60.0f);
@@ -131,27 +115,6 @@ engine::Routine gameManager::keepTimeTrack() {
   lastSaveTime = now;
   co_await engine::waitSeconds(10.0);
   save = true;
-}
-
-void gameManager::resetClassState() {
-  GameIsFinished = false;
-  winOrLose = "LOSE";
-  enemyLost = false;
-  outlanderLost = false;
-  isCampaign = true;
-  gameFinishTime = 0.0f;
-  unitLost = 0;
-  unitDestroyed = 0;
-  baseCaptured = 0;
-  baseLost = 0;
-  bonusUsed = 0;
-  successfullRetreat = 0;
-  totalEnemyBase.clear();
-  totalOutlanderBase.clear();
-  totalPlayerBase.clear();
-  enemyTroopsInMove.clear();
-  outlanderTroopsInMove.clear();
-  playerTroopsInMove.clear();
 }
 
 }  // namespace game

@@ -13,45 +13,38 @@
 
 namespace game {
 
-engine::Handle<engine::GameObject> globalTouchManager::selectionCircleTarget;
-std::vector<engine::Handle<engine::GameObject>> globalTouchManager::baseObjects;
-engine::Handle<engine::GameObject> globalTouchManager::selectedBase;
-int globalTouchManager::selectionLevel = 0;
-engine::Handle<engine::GameObject> globalTouchManager::objectTapped;
-bool globalTouchManager::tapEnabled = false;
-
 namespace {
 // Where the ring waits while nothing is selected: off the map, beyond its top left corner.
 const glm::vec3 kRingParking(-12.0f, 0.19f, 10.0f);
 }  // namespace
 
 void globalTouchManager::awake() {
-  tapEnabled = true;
-  baseObjects.clear();
-  for (engine::GameObject* base : world().findGameObjectsWithTag("Base")) baseObjects.emplace_back(base);
-  objectTapped = world().findWithTag("Deactivator");
+  touch().tapEnabled = true;
+  touch().baseObjects.clear();
+  for (engine::GameObject* base : world().findGameObjectsWithTag("Base")) touch().baseObjects.emplace_back(base);
+  touch().objectTapped = world().findWithTag("Deactivator");
 }
 
 void globalTouchManager::start() { clearSelectionAtStart(); }
 
 void globalTouchManager::update() {
-  if (!gameManager::GameIsFinished) touchManager();
+  if (!CampaignState::of(world()).GameIsFinished) touchManager();
 }
 
 engine::Routine globalTouchManager::clearSelectionAtStart() {
-  selectedBase = nullptr;
-  selectionLevel = 0;
-  selectionCircleTarget = nullptr;
+  touch().selectedBase = nullptr;
+  touch().selectionLevel = 0;
+  touch().selectionCircleTarget = nullptr;
   co_await engine::waitSeconds(1.0);
 }
 
 bool globalTouchManager::readTap(glm::vec2& point) const {
   const engine::Input& in = input();
-  if (in.touchCount() > 0 && in.getTouch(0).phase == engine::TouchPhase::Ended && tapEnabled) {
+  if (in.touchCount() > 0 && in.getTouch(0).phase == engine::TouchPhase::Ended && touch().tapEnabled) {
     point = in.getTouch(0).position;
     return true;
   }
-  if (in.getMouseButtonDown(0) && tapEnabled) {
+  if (in.getMouseButtonDown(0) && touch().tapEnabled) {
     point = in.mousePosition();
     return true;
   }
@@ -67,10 +60,10 @@ engine::Routine globalTouchManager::touchManager() {
   if (!engine::physics::raycast(world(), ray, hitInfo) || !hitInfo.gameObject()) co_return;
 
   engine::GameObject* tapped = hitInfo.gameObject();
-  objectTapped = tapped;
+  touch().objectTapped = tapped;
   baseManager* tappedBase = tapped->compareTag("Base") ? baseManager::of(tapped) : nullptr;
 
-  if (tappedBase && !selectedBase && tappedBase->baseAlliance != baseManager::baseSide::neutral) {
+  if (tappedBase && !touch().selectedBase && tappedBase->baseAlliance != baseManager::baseSide::neutral) {
     engine::log::info("Tapped base name: " + tapped->name() + " - " + floatText(time().time()));
     if (selectionCircle) {
       engine::Transform& ring = selectionCircle->transform();
@@ -78,12 +71,12 @@ engine::Routine globalTouchManager::touchManager() {
       ring.setPosition(base.position() - glm::vec3(0.0f, 0.05f, 0.35f));
       ring.setLocalScale({base.localScale().x * 1.3f, ring.localScale().y, base.localScale().z * 0.6f});
     }
-    selectionCircleTarget = tapped;
+    touch().selectionCircleTarget = tapped;
   }
   if (tapped->compareTag("Deactivator")) deactiveSelection();
 
   if (!tappedBase) co_return;
-  engine::GameObject* source = selectedBase.get();
+  engine::GameObject* source = touch().selectedBase.get();
   if (tappedBase->baseAlliance == baseManager::baseSide::captured && !source) {
     makeBaseHalfSelected();
     co_return;
@@ -109,37 +102,37 @@ engine::Routine globalTouchManager::touchManager() {
 }
 
 void globalTouchManager::makeBaseHalfSelected() {
-  baseManager* base = baseManager::of(objectTapped);
+  baseManager* base = baseManager::of(touch().objectTapped);
   if (!base) return;
   base->isHalfSelected = true;
   base->totalSelectedUnit = base->isDoubleSelected ? base->baseCurrentPopulation : base->baseCurrentPopulation / 2;
-  sceneGraph::highlightNeighbours(objectTapped.get());
-  selectedBase = objectTapped;
-  selectionLevel = 1;
+  sceneGraph::highlightNeighbours(world(), touch().objectTapped.get());
+  touch().selectedBase = touch().objectTapped;
+  touch().selectionLevel = 1;
 }
 
 void globalTouchManager::makeBaseFullSelected() {
-  baseManager* base = baseManager::of(objectTapped);
+  baseManager* base = baseManager::of(touch().objectTapped);
   if (!base) return;
   base->isDoubleSelected = true;
   base->totalSelectedUnit = base->baseCurrentPopulation;
-  sceneGraph::highlightNeighbours(objectTapped.get());
-  selectedBase = objectTapped;
-  selectionLevel = 2;
+  sceneGraph::highlightNeighbours(world(), touch().objectTapped.get());
+  touch().selectedBase = touch().objectTapped;
+  touch().selectionLevel = 2;
 }
 
 void globalTouchManager::deactiveSelection() {
-  for (const auto& object : baseObjects) {
+  for (const auto& object : touch().baseObjects) {
     if (baseManager* base = baseManager::of(object)) {
       base->isHalfSelected = false;
       base->isDoubleSelected = false;
       base->isHighlighted = false;
     }
   }
-  selectedBase = nullptr;
-  selectionLevel = 0;
+  touch().selectedBase = nullptr;
+  touch().selectionLevel = 0;
   if (selectionCircle) selectionCircle->transform().setPosition(kRingParking);
-  selectionCircleTarget = nullptr;
+  touch().selectionCircleTarget = nullptr;
   engine::log::info("Deselected all bases !");
 }
 
@@ -148,15 +141,6 @@ void globalTouchManager::playSFX(const std::shared_ptr<const engine::AudioClip>&
   if (!source || source->isPlaying()) return;
   source->clip = _sfx;
   source->play();
-}
-
-void globalTouchManager::resetClassState() {
-  selectionCircleTarget = nullptr;
-  baseObjects.clear();
-  selectedBase = nullptr;
-  selectionLevel = 0;
-  objectTapped = nullptr;
-  tapEnabled = false;
 }
 
 }  // namespace game

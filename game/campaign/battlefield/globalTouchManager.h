@@ -6,6 +6,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
+#include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 
 namespace engine {
@@ -14,21 +15,25 @@ struct AudioClip;
 
 namespace game {
 
+/// The selection of the world's touch manager, read by the bases and the convoys.
+struct TouchState : engine::WorldState {
+  static TouchState& of(engine::World& world) { return world.state<TouchState>(); }
+
+  engine::Handle<engine::GameObject> selectionCircleTarget;
+  std::vector<engine::Handle<engine::GameObject>> baseObjects;
+  engine::Handle<engine::GameObject> selectedBase;
+  /// 0 none, 1 half selected, 2 fully selected.
+  int selectionLevel = 0;
+  /// The object hit by the last tap; it stays set after the selection clears.
+  engine::Handle<engine::GameObject> objectTapped;
+  bool tapEnabled = false;
+};
+
 class globalTouchManager final : public engine::Behaviour {
  public:
   // Level data.
   /// The ring drawn under the last tapped base.
   engine::Handle<engine::GameObject> selectionCircle;
-
-  // Class-wide selection state, read by the bases and the convoys.
-  static engine::Handle<engine::GameObject> selectionCircleTarget;
-  static std::vector<engine::Handle<engine::GameObject>> baseObjects;
-  static engine::Handle<engine::GameObject> selectedBase;
-  /// 0 none, 1 half selected, 2 fully selected.
-  static int selectionLevel;
-  /// The object hit by the last tap; it stays set after the selection clears.
-  static engine::Handle<engine::GameObject> objectTapped;
-  static bool tapEnabled;
 
   engine::RaycastHit hitInfo;
   engine::Ray ray;
@@ -43,10 +48,8 @@ class globalTouchManager final : public engine::Behaviour {
   void deactiveSelection();
   void playSFX(const std::shared_ptr<const engine::AudioClip>& _sfx);
 
-  /// Back to the state before any level ran (tests; a level's creation sets the rest).
-  static void resetClassState();
-
  private:
+  TouchState& touch() const { return TouchState::of(world()); }
   engine::Routine clearSelectionAtStart();
   engine::Routine order(engine::GameObject* source);
   /// This frame's tap point, if there is a tap.

@@ -8,25 +8,24 @@
 
 namespace game {
 
-std::vector<engine::Handle<engine::GameObject>> sceneGraph::basesInTheScene;
-
 void sceneGraph::awake() {
-  basesInTheScene.clear();
-  for (engine::GameObject* base : world().findGameObjectsWithTag("Base")) basesInTheScene.emplace_back(base);
+  auto& bases = SceneGraphState::of(world()).basesInTheScene;
+  bases.clear();
+  for (engine::GameObject* base : world().findGameObjectsWithTag("Base")) bases.emplace_back(base);
 }
 
-engine::GameObject* sceneGraph::findObjectFromNodeID(int _nodeID) {
+engine::GameObject* sceneGraph::findObjectFromNodeID(engine::World& world, int _nodeID) {
   engine::GameObject* found = nullptr;
-  for (const auto& object : basesInTheScene)
+  for (const auto& object : SceneGraphState::of(world).basesInTheScene)
     if (baseManager* base = baseManager::of(object); base && base->nodeID == _nodeID) found = object.get();
   return found;
 }
 
-void sceneGraph::highlightNeighbours(engine::GameObject* _selectedBase) {
+void sceneGraph::highlightNeighbours(engine::World& world, engine::GameObject* _selectedBase) {
   baseManager* selected = baseManager::of(_selectedBase);
   if (!selected) return;
   for (int node : selected->nodesInReach)
-    if (baseManager* neighbour = baseManager::of(findObjectFromNodeID(node))) neighbour->isHighlighted = true;
+    if (baseManager* neighbour = baseManager::of(findObjectFromNodeID(world, node))) neighbour->isHighlighted = true;
 }
 
 bool sceneGraph::checkPathBetweenBases(engine::GameObject* _recieverBase, engine::GameObject* _senderBase) {
@@ -36,8 +35,8 @@ bool sceneGraph::checkPathBetweenBases(engine::GameObject* _recieverBase, engine
   return std::count(sender->nodesInReach.begin(), sender->nodesInReach.end(), receiver->nodeID) != 0;
 }
 
-void sceneGraph::debugBases() {
-  for (const auto& object : basesInTheScene)
+void sceneGraph::debugBases(engine::World& world) {
+  for (const auto& object : SceneGraphState::of(world).basesInTheScene)
     if (object) engine::log::info(object->name());
 }
 

@@ -207,14 +207,15 @@ void troopMover::resolvePostAttack(engine::GameObject* _dest, int _attPower, int
   const int p0 = base->baseCurrentPopulation;
   const int f = base->baseFortification;
 
+  CampaignState& stats = CampaignState::of(world());
   if (base->goodRetreatBonus) {
-    gameManager::successfullRetreat += 1;
+    stats.successfullRetreat += 1;
     _attPower /= 2;
     createRetreatTextMesh(_dest, _attPower);
   }
   const int m = _defenceMutliplyer * f;
   int garrison = m * p0 - _attPower;
-  engine::GameObject* tapped = globalTouchManager::objectTapped.get();
+  engine::GameObject* tapped = TouchState::of(world()).objectTapped.get();
   const bool wasTapped = tapped && tapped->name() == _dest->name();
   globalTouchManager* touch = globalTouchManagerGO ? globalTouchManagerGO->getComponent<globalTouchManager>() : nullptr;
 
@@ -227,21 +228,21 @@ void troopMover::resolvePostAttack(engine::GameObject* _dest, int _attPower, int
     switch (troopAlliance) {
       case troopSide::outlander:
         if (s0 == baseManager::baseSide::captured) {
-          gameManager::baseLost += 1;
-          gameManager::unitLost += p0;
+          stats.baseLost += 1;
+          stats.unitLost += p0;
         }
         base->baseAlliance = baseManager::baseSide::outlander;
         break;
       case troopSide::enemy:
         if (s0 == baseManager::baseSide::captured) {
-          gameManager::baseLost += 1;
-          gameManager::unitLost += p0;
+          stats.baseLost += 1;
+          stats.unitLost += p0;
         }
         base->baseAlliance = baseManager::baseSide::enemy;
         break;
       case troopSide::player:
-        gameManager::baseCaptured += 1;
-        gameManager::unitDestroyed += p0;
+        stats.baseCaptured += 1;
+        stats.unitDestroyed += p0;
         base->baseAlliance = baseManager::baseSide::captured;
         break;
     }
@@ -259,9 +260,9 @@ void troopMover::resolvePostAttack(engine::GameObject* _dest, int _attPower, int
   base->baseCurrentPopulation = garrison;
   if (troopAlliance == troopSide::player) {
     showUnitsInsideBaseForGlance(_dest);
-    gameManager::unitDestroyed += p0 - garrison;
+    stats.unitDestroyed += p0 - garrison;
   } else if (s0 == baseManager::baseSide::captured) {
-    gameManager::unitLost += p0 - garrison;
+    stats.unitLost += p0 - garrison;
   }
 }
 

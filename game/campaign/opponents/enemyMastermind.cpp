@@ -9,26 +9,22 @@
 #include "game/campaign/battlefield/baseManager.h"
 #include "game/campaign/battlefield/gameManager.h"
 #include "game/campaign/battlefield/waveCircleManager.h"
+#include "game/menus/MenusState.h"
 #include "game/menus/endlessManager.h"
 
 namespace game {
 
-BaseList enemyMastermind::totalBasesInTheScene;
-BaseList enemyMastermind::totalNeutralBase;
-BaseList enemyMastermind::totalPlayerBase;
-BaseList enemyMastermind::totalEnemyBase;
-BaseList enemyMastermind::totalOutlanderBase;
-
 void enemyMastermind::awake() {
-  totalBasesInTheScene.clear();
-  for (engine::GameObject* base : world().findGameObjectsWithTag("Base")) totalBasesInTheScene.emplace_back(base);
+  BaseList& bases = lists().totalBasesInTheScene;
+  bases.clear();
+  for (engine::GameObject* base : world().findGameObjectsWithTag("Base")) bases.emplace_back(base);
   getGameStatus();
 }
 
 void enemyMastermind::start() { wakeUp(); }
 
 void enemyMastermind::update() {
-  if (gameManager::GameIsFinished || !canCheckGameStatus) return;
+  if (CampaignState::of(world()).GameIsFinished || !canCheckGameStatus) return;
   canCheckGameStatus = false;
   activateRecheck();
   getGameStatus();
@@ -40,26 +36,27 @@ engine::Routine enemyMastermind::wakeUp() {
   co_await engine::waitSeconds(2.0);
   canCheckGameStatus = true;
   clearMinimums();
-  totalNeutralBase.clear();
-  totalEnemyBase.clear();
-  totalOutlanderBase.clear();
-  totalPlayerBase.clear();
+  lists().totalNeutralBase.clear();
+  lists().totalEnemyBase.clear();
+  lists().totalOutlanderBase.clear();
+  lists().totalPlayerBase.clear();
   choosedBaseForActionsNeighbours.clear();
   choosedBaseForActionsNeighboursPopulation.clear();
 }
 
 void enemyMastermind::getGameStatus() {
-  countBases(totalBasesInTheScene, totalNeutralBase, totalPlayerBase, totalEnemyBase, totalOutlanderBase);
+  EnemyCommanderState& l = lists();
+  countBases(l.totalBasesInTheScene, l.totalNeutralBase, l.totalPlayerBase, l.totalEnemyBase, l.totalOutlanderBase);
   totalUnitInAllBases = 0;
   if (!useNewWave) return;
   // Convoys under way are not part of the sum: only the garrisons standing in enemy bases count.
-  for (const auto& base : totalEnemyBase) totalUnitInAllBases += garrisonOf(base);
+  for (const auto& base : lists().totalEnemyBase) totalUnitInAllBases += garrisonOf(base);
 }
 
 void enemyMastermind::sendWave() {
   if (!useNewWave || time().timeSinceLevelLoad() < static_cast<float>(newWaveStartSleep) || !waveSendCooldown) return;
-  const int e = static_cast<int>(totalEnemyBase.size());
-  const int h = static_cast<int>(totalPlayerBase.size()) / 2;
+  const int e = static_cast<int>(lists().totalEnemyBase.size());
+  const int h = static_cast<int>(lists().totalPlayerBase.size()) / 2;
   if (e >= 2 && ((e > h && totalUnitInAllBases > 15) || (e <= h && totalUnitInAllBases > 20))) {
     engine::log::info("No need to send backup Wave");
     return;
@@ -71,7 +68,7 @@ void enemyMastermind::sendWave() {
     if (wavesSendFlag[i]) continue;
     wavesSendFlag[i] = true;
     createWave(static_cast<int>(i));
-    if (scenes().activeScene().name == "endless-01") endlessManager::remainingWave -= 1;
+    if (scenes().activeScene().name == "endless-01") MenusState::of(world()).remainingWave -= 1;
     break;
   }
 }
@@ -116,8 +113,8 @@ engine::Routine enemyMastermind::createWave(int waveID) {
 }
 
 void enemyMastermind::checkForPossibleMoves() {
-  if (totalEnemyBase.empty()) return;
-  if (!chooseSource(totalEnemyBase, chanceForWildSelection)) return;
+  if (lists().totalEnemyBase.empty()) return;
+  if (!chooseSource(lists().totalEnemyBase, chanceForWildSelection)) return;
   collectNeighbours();
 
   const float r = random().value();
@@ -160,18 +157,18 @@ void enemyMastermind::attackOrder(int _attackPower) {
 
 engine::Routine enemyMastermind::activateRecheck() {
   co_await engine::waitSeconds(checkPeriod);
-  if (!gameManager::enemyLost) canCheckGameStatus = true;
+  if (!CampaignState::of(world()).enemyLost) canCheckGameStatus = true;
 }
 
 void enemyMastermind::fullDebug() {
   const std::string rule = "////*******************************************************////";
   engine::log::info(rule);
   engine::log::info("Enemy AI reporting for duty:");
-  engine::log::info("Total Bases in the scene: " + std::to_string(totalBasesInTheScene.size()));
-  engine::log::info("Total Neutral Bases in the scene: " + std::to_string(totalNeutralBase.size()));
-  engine::log::info("Total Player Bases in the scene: " + std::to_string(totalPlayerBase.size()));
-  engine::log::info("Total Enemy Bases in the scene: " + std::to_string(totalEnemyBase.size()));
-  engine::log::info("Total Outlander Bases in the scene: " + std::to_string(totalOutlanderBase.size()));
+  engine::log::info("Total Bases in the scene: " + std::to_string(lists().totalBasesInTheScene.size()));
+  engine::log::info("Total Neutral Bases in the scene: " + std::to_string(lists().totalNeutralBase.size()));
+  engine::log::info("Total Player Bases in the scene: " + std::to_string(lists().totalPlayerBase.size()));
+  engine::log::info("Total Enemy Bases in the scene: " + std::to_string(lists().totalEnemyBase.size()));
+  engine::log::info("Total Outlander Bases in the scene: " + std::to_string(lists().totalOutlanderBase.size()));
   engine::log::info("Selected base for action: " + (choosedBaseForAction ? choosedBaseForAction->name() : "") +
                     " And it has " + std::to_string(garrisonOf(choosedBaseForAction)) + " troop in it");
   engine::log::info("Selected base's Neighbours Are: ");
@@ -182,14 +179,6 @@ void enemyMastermind::fullDebug() {
   engine::log::info("AND THE POOR DESTINATION IS: " +
                     (destinationBaseToSalute ? destinationBaseToSalute->name() : std::string()));
   engine::log::info(rule);
-}
-
-void enemyMastermind::resetClassState() {
-  totalBasesInTheScene.clear();
-  totalNeutralBase.clear();
-  totalPlayerBase.clear();
-  totalEnemyBase.clear();
-  totalOutlanderBase.clear();
 }
 
 }  // namespace game

@@ -4,18 +4,24 @@
 #include <vector>
 
 #include "engine/core/Template.h"
+#include "engine/core/World.h"
 #include "game/campaign/opponents/CommanderPlan.h"
 
 namespace game {
 
+/// The enemy commander's base lists, shared by every enemy commander of a world and kept across scenes.
+struct EnemyCommanderState : engine::WorldState {
+  static EnemyCommanderState& of(engine::World& world) { return world.state<EnemyCommanderState>(); }
+
+  BaseList totalBasesInTheScene;
+  BaseList totalNeutralBase;
+  BaseList totalPlayerBase;
+  BaseList totalEnemyBase;
+  BaseList totalOutlanderBase;
+};
+
 class enemyMastermind final : public CommanderPlan {
  public:
-  // Class-wide base lists, shared by every instance and kept across scenes.
-  static BaseList totalBasesInTheScene;
-  static BaseList totalNeutralBase;
-  static BaseList totalPlayerBase;
-  static BaseList totalEnemyBase;
-  static BaseList totalOutlanderBase;
 
   // Level data.
   engine::TemplateRef troops;
@@ -52,12 +58,11 @@ class enemyMastermind final : public CommanderPlan {
   engine::Routine activateRecheck();
   void fullDebug();
 
-  static void resetClassState();
-
  protected:
-  const BaseList& basesOfLevel() const override { return totalBasesInTheScene; }
+  const BaseList& basesOfLevel() const override { return lists().totalBasesInTheScene; }
 
  private:
+  EnemyCommanderState& lists() const { return EnemyCommanderState::of(world()); }
   engine::Routine wakeUp();
 };
 

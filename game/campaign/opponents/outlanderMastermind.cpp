@@ -19,7 +19,7 @@ void outlanderMastermind::awake() {
 void outlanderMastermind::start() { wakeUp(); }
 
 void outlanderMastermind::update() {
-  if (gameManager::GameIsFinished || !canCheckGameStatus) return;
+  if (CampaignState::of(world()).GameIsFinished || !canCheckGameStatus) return;
   canCheckGameStatus = false;
   activateRecheck();
   getGameStatus();
@@ -87,7 +87,7 @@ void outlanderMastermind::attackOrder(int _attackPower) {
 
 engine::Routine outlanderMastermind::activateRecheck() {
   co_await engine::waitSeconds(checkPeriod);
-  if (!gameManager::outlanderLost) canCheckGameStatus = true;
+  if (!CampaignState::of(world()).outlanderLost) canCheckGameStatus = true;
 }
 
 void outlanderMastermind::fullDebug() {

@@ -42,8 +42,8 @@ void registerResultsTypes() {
   registry.add<xpBarScaler>("xpBarScaler").field("xp", &xpBarScaler::xp).field("arrowObject", &xpBarScaler::arrowObject);
   registry.add<levelGoldTime>("levelGoldTime").field("goldTime", &levelGoldTime::goldTime);
 
-  engine::Application::addWorldHook([](engine::World&, const engine::RunOptions& options) {
-    winPlane::developerShortcuts = options.dev;
+  engine::Application::addWorldHook([](engine::World& world, const engine::RunOptions& options) {
+    ResultBoardState::of(world).developerShortcuts = options.dev;
   });
 }
 

@@ -4,33 +4,7 @@
 
 namespace game {
 
-int rankManager::rank_lvl_1_min = 4000;
-int rankManager::rank_lvl_2_min = 8000;
-int rankManager::rank_lvl_3_min = 12000;
-int rankManager::rank_lvl_4_min = 16000;
-int rankManager::rank_lvl_5_min = 20000;
-std::string rankManager::rank_lvl_0_lable = "Soldier [lvl 0]";
-std::string rankManager::rank_lvl_1_lable = "Private [lvl 1]";
-std::string rankManager::rank_lvl_2_lable = "Lieutenant [lvl 2]";
-std::string rankManager::rank_lvl_3_lable = "Captain [lvl 3]";
-std::string rankManager::rank_lvl_4_lable = "Colonel [lvl 4]";
-std::string rankManager::rank_lvl_5_lable = "General [lvl 5]";
-
-void rankManager::assignTable() {
-  rank_lvl_1_min = 4000;
-  rank_lvl_2_min = 8000;
-  rank_lvl_3_min = 12000;
-  rank_lvl_4_min = 16000;
-  rank_lvl_5_min = 20000;
-  rank_lvl_0_lable = "Soldier [lvl 0]";
-  rank_lvl_1_lable = "Private [lvl 1]";
-  rank_lvl_2_lable = "Lieutenant [lvl 2]";
-  rank_lvl_3_lable = "Captain [lvl 3]";
-  rank_lvl_4_lable = "Colonel [lvl 4]";
-  rank_lvl_5_lable = "General [lvl 5]";
-}
-
-int rankManager::rankIndexOf(int exp) {
+int RankState::rankIndexOf(int exp) const {
   if (exp < 0) return -1;
   if (exp < rank_lvl_1_min) return 0;
   if (exp < rank_lvl_2_min) return 1;
@@ -40,7 +14,7 @@ int rankManager::rankIndexOf(int exp) {
   return 5;
 }
 
-const std::string& rankManager::rankTitle(int rankIndex) {
+const std::string& RankState::rankTitle(int rankIndex) const {
   switch (rankIndex) {
     case 1: return rank_lvl_1_lable;
     case 2: return rank_lvl_2_lable;
@@ -51,12 +25,14 @@ const std::string& rankManager::rankTitle(int rankIndex) {
   }
 }
 
-void rankManager::updateRankState(engine::Prefs& prefs, int exp) {
-  assignTable();
-  const int index = rankIndexOf(exp);
+void rankManager::updateRankState(engine::World& world, int exp) {
+  RankState& table = RankState::of(world);
+  table = RankState{};
+  const int index = table.rankIndexOf(exp);
   if (index < 0) return;
+  engine::Prefs& prefs = world.prefs();
   prefs.setInt("rankIndex", index);
-  prefs.setString("currentRank", rankTitle(index));
+  prefs.setString("currentRank", table.rankTitle(index));
 }
 
 }  // namespace game

@@ -17,14 +17,12 @@
 #include "game/campaign/FloatText.h"
 #include "game/campaign/battlefield/gameManager.h"
 #include "game/campaign/results/rankManager.h"
+#include "game/menus/MenusState.h"
 #include "game/menus/PublisherCalls.h"
 #include "game/menus/TapInput.h"
-#include "game/menus/nowLoading.h"
 
 namespace game {
 
-bool winPlane::isActiveToSlideIn = false;
-bool winPlane::developerShortcuts = false;
 
 namespace {
 void setBoardAlpha(engine::GameObject& board, float alpha) {
@@ -47,7 +45,7 @@ void setLocalY(engine::GameObject& object, float y) {
 }  // namespace
 
 void winPlane::start() {
-  isActiveToSlideIn = false;
+  ResultBoardState::of(world()).isActiveToSlideIn = false;
   slideFlag = true;
   loadTapFlag = false;
 
@@ -72,10 +70,11 @@ void winPlane::start() {
 }
 
 void winPlane::update() {
-  if (isActiveToSlideIn && slideFlag) animateWinPlane(saveFlag ? 1 : 0);
+  const ResultBoardState& board = ResultBoardState::of(world());
+  if (board.isActiveToSlideIn && slideFlag) animateWinPlane(saveFlag ? 1 : 0);
   if (!loadTapFlag) tapManager();
-  if (isActiveToSlideIn) moveScanLine();
-  if (developerShortcuts && input().getKeyDown("w")) animateWinPlane(1);
+  if (board.isActiveToSlideIn) moveScanLine();
+  if (board.developerShortcuts && input().getKeyDown("w")) animateWinPlane(1);
 }
 
 float winPlane::baseGold(int unitDestroyed, int unitLost, int baseCaptured, int baseLost, int successfullRetreat) {
@@ -112,7 +111,7 @@ engine::Routine winPlane::animateWinPlane(int _saveProgress) {
   }
 
   slideFlag = false;
-  gameManager::GameIsFinished = true;
+  CampaignState::of(world()).GameIsFinished = true;
   transform().setPosition({0.0f, 5.0f, 0.0f});
   setBoardAlpha(gameObject(), 0.0f);
   setColliderEnabled(gameObject(), true);
@@ -128,21 +127,22 @@ engine::Routine winPlane::animateWinPlane(int _saveProgress) {
   activateAllChildrens(holder.get(), true);
   activateAllChildrens(xpBar.get(), true);
 
-  const int L = static_cast<int>(std::ceil(gameManager::gameFinishTime));
+  const CampaignState& status = CampaignState::of(world());
+  const int L = static_cast<int>(std::ceil(status.gameFinishTime));
   char duration[48];
   std::snprintf(duration, sizeof duration, "%02d : %02d", L / 60, L % 60);
   setText(battleDuration, duration);
 
-  setText(unitDestroyedText, std::to_string(gameManager::unitDestroyed));
-  setText(unitLostText, std::to_string(gameManager::unitLost));
-  setText(baseConqueredText, std::to_string(gameManager::baseCaptured));
-  setText(baseLostText, std::to_string(gameManager::baseLost));
-  setText(successfullRetreatText, std::to_string(gameManager::successfullRetreat));
+  setText(unitDestroyedText, std::to_string(status.unitDestroyed));
+  setText(unitLostText, std::to_string(status.unitLost));
+  setText(baseConqueredText, std::to_string(status.baseCaptured));
+  setText(baseLostText, std::to_string(status.baseLost));
+  setText(successfullRetreatText, std::to_string(status.successfullRetreat));
 
-  const float G = baseGold(gameManager::unitDestroyed, gameManager::unitLost, gameManager::baseCaptured,
-                           gameManager::baseLost, gameManager::successfullRetreat);
+  const float G = baseGold(status.unitDestroyed, status.unitLost, status.baseCaptured,
+                           status.baseLost, status.successfullRetreat);
 
-  if (gameManager::winOrLose == "WIN") {
+  if (status.winOrLose == "WIN") {
     setText(winLoseText, "You Win");
     const Reward reward = victoryReward(G, L, random());
     moneyCollected = reward.gold;
@@ -196,9 +196,10 @@ void winPlane::savingBlock(int durationSeconds) {
   // The played time is already counted by the match status as the level runs.
   (void)durationSeconds;
   engine::Prefs& store = prefs();
+  const CampaignState& status = CampaignState::of(world());
   const int experienceTotal = store.getInt("userExperience") + experienceGained;
   setText(experienceIntText, std::to_string(experienceTotal));
-  rankManager::updateRankState(store, experienceTotal);
+  rankManager::updateRankState(world(), experienceTotal);
   setText(currentRankText, store.getString("currentRank"));
   const int rankIndex = store.getInt("rankIndex");
   if (rankIcon && rankIndex >= 0 && rankIndex < static_cast<int>(rankTextures.size()))
@@ -207,11 +208,11 @@ void winPlane::savingBlock(int durationSeconds) {
 
   store.setInt("userMoney", store.getInt("userMoney") + engine::maths::toIntTowardZero(moneyCollected));
   store.setInt("userExperience", store.getInt("userExperience") + experienceGained);
-  store.setInt("totalUnitDestroyed", store.getInt("totalUnitDestroyed") + gameManager::unitDestroyed);
-  store.setInt("totalUnitLost", store.getInt("totalUnitLost") + gameManager::unitLost);
-  store.setInt("totalCapturedBase", store.getInt("totalCapturedBase") + gameManager::baseCaptured);
-  store.setInt("totalLostBase", store.getInt("totalLostBase") + gameManager::baseLost);
-  store.setInt("totalRetreat", store.getInt("totalRetreat") + gameManager::successfullRetreat);
+  store.setInt("totalUnitDestroyed", store.getInt("totalUnitDestroyed") + status.unitDestroyed);
+  store.setInt("totalUnitLost", store.getInt("totalUnitLost") + status.unitLost);
+  store.setInt("totalCapturedBase", store.getInt("totalCapturedBase") + status.baseCaptured);
+  store.setInt("totalLostBase", store.getInt("totalLostBase") + status.baseLost);
+  store.setInt("totalRetreat", store.getInt("totalRetreat") + status.successfullRetreat);
 }
 
 engine::Routine winPlane::tapManager() {
@@ -230,7 +231,7 @@ engine::Routine winPlane::tapManager() {
 
   loadTapFlag = true;
   hit->transform().setLocalScale({3.75f, 0.001f, 1.55f});
-  nowLoading::canFade = true;
+  MenusState::of(world()).canFade = true;
   playSfx(tapOpen);
   co_await engine::waitSeconds(1.5);
 

@@ -12,6 +12,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Random.h"
 #include "engine/core/Template.h"
+#include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Texture.h"
 
@@ -21,12 +22,18 @@ struct AudioClip;
 
 namespace game {
 
+/// The world's result board flags.
+struct ResultBoardState : engine::WorldState {
+  static ResultBoardState& of(engine::World& world) { return world.state<ResultBoardState>(); }
+
+  /// The level is over and the board must come in; set by the match status, cleared by the next board.
+  bool isActiveToSlideIn = false;
+  /// The W key shortcut of the board works only with the developer option (--dev).
+  bool developerShortcuts = false;
+};
+
 class winPlane final : public engine::Behaviour {
  public:
-  /// The level is over and the board must come in; set by the match status, cleared by the next board.
-  static bool isActiveToSlideIn;
-  /// The W key shortcut of the board works only with the developer option (--dev).
-  static bool developerShortcuts;
 
   /// The result sequence has not started yet.
   bool slideFlag = true;

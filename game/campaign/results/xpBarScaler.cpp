@@ -9,7 +9,7 @@ namespace game {
 void xpBarScaler::start() { xp = static_cast<float>(prefs().getInt("userExperience")); }
 
 void xpBarScaler::update() {
-  if (world().find("___SceneGraph") && gameManager::GameIsFinished && !fetchPrefs) delayedFetch();
+  if (world().find("___SceneGraph") && CampaignState::of(world()).GameIsFinished && !fetchPrefs) delayedFetch();
 
   engine::Transform& bar = transform();
   glm::vec3 position = bar.localPosition();

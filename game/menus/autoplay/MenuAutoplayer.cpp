@@ -5,6 +5,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
 #include "game/campaign/results/winPlane.h"
+#include "game/menus/MenusState.h"
 #include "game/menus/campaignLevelButton.h"
 #include "game/menus/campaignLevelSelect.h"
 #include "game/menus/campaignMenu.h"
@@ -53,7 +54,7 @@ engine::GameObject* MenuAutoplayer::nextTarget(engine::World& world) {
     return world.find(campaignToPlay(world) == 2 ? "campaignTwoButton" : "campaignOneButton");
   if (world.findObjectOfType<campaignLevelSelect>()) {
     const int campaign = campaignToPlay(world);
-    if (campaignLevelSelect::shownCampaign != campaign)
+    if (MenusState::of(world).shownCampaign != campaign)
       return world.find(campaign == 2 ? "campaignTwoTab" : "campaignOneTab");
     campaignLevelButton* level = highestOpenLevel(world, campaign);
     return level ? &level->gameObject() : nullptr;

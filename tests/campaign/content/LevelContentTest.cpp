@@ -48,11 +48,7 @@ struct Features {
 
 class LevelContentTest : public testing::Test {
  protected:
-  void SetUp() override { resetCampaignState(); }
-  void TearDown() override { resetCampaignState(); }
-
   Features load(const std::string& level) {
-    resetCampaignState();
     world.scenes().loadBuildList();
     world.scenes().loadNow(level);
     Features f;

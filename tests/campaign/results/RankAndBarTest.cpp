@@ -23,7 +23,7 @@ TEST(RankTest, EachTotalGetsTheRankOfItsBand) {
                         {20000, 5, "General [lvl 5]"},  {2000000000, 5, "General [lvl 5]"}};
   for (const Case& c : cases) {
     engine::World world;
-    game::rankManager::updateRankState(world.prefs(), c.exp);
+    game::rankManager::updateRankState(world, c.exp);
     EXPECT_EQ(world.prefs().getInt("rankIndex"), c.index) << c.exp;
     EXPECT_EQ(world.prefs().getString("currentRank"), c.title) << c.exp;
   }
@@ -33,13 +33,13 @@ TEST(RankTest, NegativeTotalWritesNothingAndTheTableIsRestoredEveryCall) {
   engine::World world;
   world.prefs().setInt("rankIndex", 3);
   world.prefs().setString("currentRank", "Captain [lvl 3]");
-  game::rankManager::rank_lvl_1_min = 1;
-  game::rankManager::rank_lvl_0_lable = "changed";
-  game::rankManager::updateRankState(world.prefs(), -1);
+  game::RankState::of(world).rank_lvl_1_min = 1;
+  game::RankState::of(world).rank_lvl_0_lable = "changed";
+  game::rankManager::updateRankState(world, -1);
   EXPECT_EQ(world.prefs().getInt("rankIndex"), 3);
   EXPECT_EQ(world.prefs().getString("currentRank"), "Captain [lvl 3]");
-  EXPECT_EQ(game::rankManager::rank_lvl_1_min, 4000);
-  EXPECT_EQ(game::rankManager::rank_lvl_0_lable, "Soldier [lvl 0]");
+  EXPECT_EQ(game::RankState::of(world).rank_lvl_1_min, 4000);
+  EXPECT_EQ(game::RankState::of(world).rank_lvl_0_lable, "Soldier [lvl 0]");
 }
 
 class BarTest : public FlowWorld {
@@ -91,7 +91,7 @@ TEST_F(BarTest, ReadsTheExperienceAgainHalfASecondAfterACampaignLevelEnds) {
   EXPECT_EQ(bar.xp, 1000.0f) << "the level is still running";
 
   world.createObject("___SceneGraph");
-  game::gameManager::GameIsFinished = true;
+  game::CampaignState::of(world).GameIsFinished = true;
   seconds(0.45);
   EXPECT_EQ(bar.xp, 1000.0f);
   seconds(0.1);
@@ -104,7 +104,7 @@ TEST_F(BarTest, OutsideACampaignLevelKeepsTheValueReadAtTheStart) {
   game::xpBarScaler& bar = addBar();
   frames(1);
   world.prefs().setInt("userExperience", 9000);
-  game::gameManager::GameIsFinished = true;
+  game::CampaignState::of(world).GameIsFinished = true;
   seconds(1.0);
   EXPECT_EQ(bar.xp, 1000.0f);
 }

@@ -37,15 +37,15 @@ class ResultBoardTest : public FlowWorld {
     return *board_;
   }
   void decide(const Battle& b) {
-    gameManager::winOrLose = b.result;
-    gameManager::gameFinishTime = b.seconds;
-    gameManager::unitDestroyed = b.destroyed;
-    gameManager::unitLost = b.lost;
-    gameManager::baseCaptured = b.captured;
-    gameManager::baseLost = b.baseLost;
-    gameManager::successfullRetreat = b.retreats;
-    gameManager::GameIsFinished = true;
-    winPlane::isActiveToSlideIn = true;
+    game::CampaignState::of(world).winOrLose = b.result;
+    game::CampaignState::of(world).gameFinishTime = b.seconds;
+    game::CampaignState::of(world).unitDestroyed = b.destroyed;
+    game::CampaignState::of(world).unitLost = b.lost;
+    game::CampaignState::of(world).baseCaptured = b.captured;
+    game::CampaignState::of(world).baseLost = b.baseLost;
+    game::CampaignState::of(world).successfullRetreat = b.retreats;
+    game::CampaignState::of(world).GameIsFinished = true;
+    game::ResultBoardState::of(world).isActiveToSlideIn = true;
   }
   /// The board of `scene` after the level ended as `b` and the board came in; the level's gold-badge time
   /// (written by the board's own writer when the level starts) is replaced by `goldTime`.
@@ -182,7 +182,7 @@ TEST_F(ResultBoardTest, VictoryRaisesTheCampaignProgressToTheNextLevelAtMostTen)
                         {"level03One", "playerLevelForCampaign_1", 5, 5},
                         {"level02Two", "playerLevelForCampaign_2", -1, 3}};
   for (const Case& c : cases) {
-    resetFlowState();
+    newWorld();
     world.prefs().deleteAll();
     if (c.before >= 0) world.prefs().setInt(c.key, c.before);
     result(c.scene, Battle{});
@@ -198,7 +198,7 @@ TEST_F(ResultBoardTest, OnlyAFasterTimeReplacesTheRecordAndEarnsItsBonus) {
   EXPECT_GE(slower.experienceGained, 600);
   EXPECT_LE(slower.experienceGained, 799);
 
-  resetFlowState();
+  newWorld();
   world.prefs().setFloat("userRecord_Level_5_Campaign_1", 50.0f);
   winPlane& faster = result("level05One", Battle{});
   EXPECT_EQ(world.prefs().getFloat("userRecord_Level_5_Campaign_1"), 45.0f);
@@ -292,22 +292,22 @@ TEST_F(ResultBoardTest, WKeyDoesNothingWithoutTheDeveloperOption) {
   press("w");
   seconds(2.0);
   EXPECT_EQ(board.transform().position(), glm::vec3(-25.0f, 5.0f, 0.0f));
-  EXPECT_FALSE(gameManager::GameIsFinished);
+  EXPECT_FALSE(game::CampaignState::of(world).GameIsFinished);
   EXPECT_FALSE(world.prefs().hasKey("userExperience"));
 }
 
 TEST_F(ResultBoardTest, WKeyUnderTheDeveloperOptionEndsTheBattleAndSavesOnlyOnce) {
-  winPlane::developerShortcuts = true;
+  game::ResultBoardState::of(world).developerShortcuts = true;
   winPlane& board = boardIn("level05One");
   press("w");
   seconds(1.5);
-  EXPECT_TRUE(gameManager::GameIsFinished);
+  EXPECT_TRUE(game::CampaignState::of(world).GameIsFinished);
   EXPECT_EQ(textOf(board.winLoseText), "You Have Been Defeated !!");
   const int experience = stored("userExperience");
   EXPECT_GE(experience, 10);
   EXPECT_EQ(stored("totalUnitDestroyed"), 0);
 
-  gameManager::unitDestroyed = 4;
+  game::CampaignState::of(world).unitDestroyed = 4;
   press("w");
   seconds(1.5);
   board.animateWinPlane(1);
@@ -317,7 +317,7 @@ TEST_F(ResultBoardTest, WKeyUnderTheDeveloperOptionEndsTheBattleAndSavesOnlyOnce
 }
 
 TEST_F(ResultBoardTest, PlayedTimeOfALevelIsCountedOnceByTheMatchStatus) {
-  winPlane::developerShortcuts = true;
+  game::ResultBoardState::of(world).developerShortcuts = true;
   world.scenes().loadNow("level01One");
   seconds(12.0);
   press("w");
@@ -342,7 +342,7 @@ TEST_F(ResultBoardTest, NextButtonFadesAndLoadsTheCampaignLevelSelection) {
   engine::Handle<engine::GameObject> next(board.nextButton);
   tap(*next);
   EXPECT_TRUE(board.loadTapFlag);
-  EXPECT_TRUE(game::nowLoading::canFade);
+  EXPECT_TRUE(game::MenusState::of(world).canFade);
   EXPECT_EQ(next->transform().localScale(), glm::vec3(3.75f, 0.001f, 1.55f));
   tap(*board.reloadButton);
   seconds(1.4);
