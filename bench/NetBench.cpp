@@ -160,14 +160,18 @@ void BM_NetSyncBytes(benchmark::State& state) {
     driver.soldiers.emplace_back(s->getComponent<BenchSoldier>());
   }
   for (int i = 0; i < 120; ++i) match.frame();  // the spawns are through
-  double bytes = 0.0, seconds = 0.0;
+  double bytes = 0.0, seconds = 0.0, updates = 0.0;
   for (auto _ : state) {
     const std::uint64_t before = match.hostNet().bytesSent();
+    const std::uint64_t syncsBefore = match.hostNet().messagesSent(8);
     for (int i = 0; i < 600; ++i) match.frame();
     bytes += static_cast<double>(match.hostNet().bytesSent() - before);
+    updates += static_cast<double>(match.hostNet().messagesSent(8) - syncsBefore);
     seconds += 10.0;
   }
   state.counters["wire_bytes_per_second"] = bytes / seconds;
+  // How often each soldier's copy hears of it, within that budget.
+  state.counters["updates_per_soldier_per_second"] = updates / seconds / 1000.0;
   state.counters["client_copies"] = static_cast<double>(match.client.objectCount());
 }
 BENCHMARK(BM_NetSyncBytes)->Unit(benchmark::kMillisecond)->Iterations(2);

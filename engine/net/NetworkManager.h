@@ -20,7 +20,7 @@ class NetworkManager : public Behaviour {
   std::string networkAddress = "127.0.0.1";
   /// Where a server listens; empty: every address of the machine.
   std::string serverBindAddress;
-  /// Remote players a server accepts.
+  /// Players in a match, the host's own included.
   int maxConnections = 2;
   /// Seconds between two sends of replicated state.
   float syncInterval = 0.1f;

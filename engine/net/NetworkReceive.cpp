@@ -60,6 +60,7 @@ void NetworkSystem::deliver(int from, const std::uint8_t* data, std::size_t size
 }
 
 void NetworkSystem::receive(Connection& from, const std::uint8_t* data, std::size_t size) {
+  if (from.refused) return;
   std::size_t at = 0;
   while (at < size) {
     if (size - at < 4) return badMessage(from, "a message cut short");
@@ -118,9 +119,8 @@ bool NetworkSystem::handleHello(Connection& from, NetReader& in) {
         }
     if (reason.empty()) reason = "the networked classes of client and server differ";
   } else {
-    int remotes = 0;
-    for (auto& c : connections_) remotes += (c->ready && c->peer) ? 1 : 0;
-    if (remotes >= settings_.maxConnections) reason = "the match is full";
+    // The host's own player counts: a host of a two-player match takes one client, a server two.
+    if (readyConnectionCount() >= settings_.maxConnections) reason = "the match is full";
   }
   if (!reason.empty()) {
     refuse(from, reason);
@@ -143,6 +143,7 @@ void NetworkSystem::refuse(Connection& connection, const std::string& reason) {
     enet_peer_disconnect_later(connection.peer, 0);
   }
   connection.ready = false;
+  connection.refused = true;
 }
 
 void NetworkSystem::accept(Connection& connection) {
@@ -229,6 +230,10 @@ bool NetworkSystem::handleSpawn(NetReader& in) {
   }
   if (findObject(id)) {
     badMessage(server, "a spawn of object id " + std::to_string(id) + " that exists already");
+    return false;
+  }
+  if (objects_.size() >= kMaxNetworkedObjects) {
+    badMessage(server, "a spawn past " + std::to_string(kMaxNetworkedObjects) + " networked objects");
     return false;
   }
   const TemplateRef* source = findTemplate(path);

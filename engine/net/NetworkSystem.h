@@ -33,7 +33,7 @@ enum class NetRole { None, Host, Server, Client };
 struct NetSettings {
   /// Where a server listens; empty listens on every address of the machine.
   std::string bindAddress;
-  /// Remote players a server accepts (a host's own player is not counted).
+  /// Players in a match, the host's own included: a host takes one client fewer than a server.
   int maxConnections = 2;
   /// Seconds between two sends of replicated state.
   float syncInterval = 0.1f;

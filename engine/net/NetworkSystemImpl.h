@@ -24,6 +24,8 @@ inline constexpr std::size_t kPacketTarget = 1200;
 inline constexpr float kBadWindow = 10.0f;
 // Drop and refusal lines: at most this many per second, the rest counted.
 inline constexpr int kLogLinesPerSecond = 5;
+// A client makes no more copies than this, whatever a server asks.
+inline constexpr std::size_t kMaxNetworkedObjects = 20000;
 inline constexpr std::uint8_t kSpawnOwned = 1;
 inline constexpr std::uint8_t kSpawnLocalPlayer = 2;
 
@@ -61,6 +63,8 @@ struct NetworkSystem::Connection {
   bool closed = false;
   // Set when it sent too much garbage: disconnected after the frame's messages.
   bool dropRequested = false;
+  // Refused at its hello: nothing more it sends is read.
+  bool refused = false;
   Handle<GameObject> player;
 };
 

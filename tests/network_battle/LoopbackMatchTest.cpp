@@ -196,6 +196,23 @@ TEST_F(LoopbackMatch, DifferentNetworkedClassesAreRefusedOnBothSides) {
   EXPECT_TRUE(pair.client.findObjectsOfType<NetTestUnit>().empty());
 }
 
+TEST_F(LoopbackMatch, AThirdPlayerIsRefusedByAFullMatch) {
+  engine::log::Capture log;
+  hostAndJoin();
+  engine::World third;
+  auto& net = engine::NetworkSystem::of(third);
+  net.registerTemplate(player);
+  ASSERT_TRUE(net.startClient("127.0.0.1", pair.serverNet().port()));
+  for (int i = 0; i < 600 && net.active(); ++i) {
+    pair.frame();
+    third.frame(1.0 / 60.0);
+  }
+  EXPECT_FALSE(net.active());
+  EXPECT_EQ(net.statusText(), "The server refused the connection: the match is full");
+  EXPECT_EQ(pair.serverNet().readyConnectionCount(), 2);
+  EXPECT_TRUE(pair.clientNet().connected());
+}
+
 TEST_F(LoopbackMatch, AServerWithoutAPlayerHasNoLocalPlayer) {
   ASSERT_TRUE(pair.serverNet().startServer(0));
   ASSERT_TRUE(pair.clientNet().startClient("127.0.0.1", pair.serverNet().port()));
