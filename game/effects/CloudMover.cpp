@@ -7,7 +7,7 @@
 namespace game {
 
 void CloudMover::awake() {
-  speed = static_cast<float>(random().range(2, 11));
+  speed = static_cast<float>(world().cosmeticRandom().range(2, 11));
   dir = transform().position().x >= 0.0f ? -1.0f : 1.0f;
 }
 

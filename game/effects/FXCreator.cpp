@@ -14,11 +14,11 @@ void FXCreator::update() {
   if (canCreateCloud) cloudRun();
 }
 
-float FXCreator::draw() { return drawChance ? drawChance() : random().value(); }
+float FXCreator::draw() { return drawChance ? drawChance() : world().cosmeticRandom().value(); }
 
 engine::Routine FXCreator::firstCloudAfterDelay() {
-  co_await engine::waitSeconds(random().range(5, 19));
-  cloudCreationDelay = static_cast<float>(random().range(30, 59));
+  co_await engine::waitSeconds(world().cosmeticRandom().range(5, 19));
+  cloudCreationDelay = static_cast<float>(world().cosmeticRandom().range(30, 59));
   canCreateCloud = true;
 }
 

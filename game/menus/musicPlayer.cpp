@@ -23,7 +23,8 @@ void musicPlayerAlwaysAlive::awake() {
 
 void bgAudioManager::start() {
   if (bgMusicArray.empty()) return;
-  currentMusic = bgMusicArray[static_cast<std::size_t>(random().range(0, static_cast<int>(bgMusicArray.size()) - 1))];
+  engine::Random& pick = world().cosmeticRandom();
+  currentMusic = bgMusicArray[static_cast<std::size_t>(pick.range(0, static_cast<int>(bgMusicArray.size()) - 1))];
   playSfx();
 }
 
