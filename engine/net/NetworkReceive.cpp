@@ -193,7 +193,10 @@ void NetworkSystem::handleClientMessage(NetReader& in, std::uint16_t type, const
       const std::uint32_t id = in.readPacked();
       if (!in.finish()) return badMessage(server, "an unspawn that cannot be read");
       auto* identity = findObject(id);
-      if (!identity) return badMessage(server, "an unspawn of unknown object id " + std::to_string(id));
+      if (!identity) {
+        if (goneHere_.erase(id) == 0) badMessage(server, "an unspawn of unknown object id " + std::to_string(id));
+        return;
+      }
       objects_.erase(id);
       identity->netId_ = 0;
       world_.destroy(identity->gameObject());
@@ -277,6 +280,7 @@ bool NetworkSystem::handleSync(NetReader& in) {
   }
   auto* identity = findObject(id);
   if (!identity) {
+    if (goneHere_.count(id)) return true;
     badMessage(server, "a state update for unknown object id " + std::to_string(id));
     return false;
   }
@@ -309,6 +313,13 @@ bool NetworkSystem::handleCall(Connection& from, NetReader& in, std::uint16_t ty
   }
   NetworkIdentity* identity = findObject(id);
   if (!identity) {
+    // An object removed while the call was on its way: a race of play, not garbage.
+    const bool stale = isServer() ? (id != 0 && id < nextNetId_) : goneHere_.count(id) != 0;
+    if (stale) {
+      ++messagesDropped_;
+      logLimited("Ignored " + entry->name + " for object " + std::to_string(id) + ", which is gone");
+      return false;
+    }
     badMessage(from, entry->name + " for unknown object id " + std::to_string(id));
     return false;
   }

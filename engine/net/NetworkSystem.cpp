@@ -148,6 +148,7 @@ void NetworkSystem::stop() {
     objects_.clear();
   }
   connections_.clear();
+  goneHere_.clear();
   impl_->server = Connection{};
   role_ = NetRole::None;
   welcomed_ = false;
@@ -255,7 +256,11 @@ void NetworkSystem::identityDestroyed(NetworkIdentity& identity) {
   auto it = objects_.find(identity.netId_);
   if (it == objects_.end() || it->second.get() != &identity) return;
   objects_.erase(it);
-  if (!isServer()) return;
+  if (!isServer()) {
+    // Removed here before the server said so: what still comes for it is not garbage.
+    goneHere_.insert(identity.netId_);
+    return;
+  }
   NetWriter w;
   startMessage(w, NetMessageType::Unspawn);
   w.writePacked(identity.netId_);

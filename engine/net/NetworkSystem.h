@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -175,6 +176,8 @@ class NetworkSystem : public System {
   std::unordered_map<std::uint32_t, Handle<NetworkIdentity>> objects_;
   // Spawned objects in spawn order: the order of full state on join and of the sync rounds.
   std::vector<Handle<NetworkIdentity>> spawnOrder_;
+  // Client: ids of copies removed here that the server has not removed yet.
+  std::unordered_set<std::uint32_t> goneHere_;
   std::vector<TemplateRef> templates_;
   // Roles for the object the network is creating right now.
   struct PendingRoles {

@@ -151,6 +151,34 @@ TEST_F(LoopbackMatch, RemovalOnTheServerRemovesTheCopies) {
   EXPECT_EQ(pair.client.findObjectsOfType<NetTestUnit>().size(), 2u);
 }
 
+TEST_F(LoopbackMatch, RemovalsRacingTheirMessagesAreNotGarbage) {
+  engine::log::Capture log;
+  hostAndJoin();
+  auto* spawned = pair.serverNet().spawnTemplate(soldier, {0, 0, 5}, glm::quat(1, 0, 0, 0), 1);
+  auto* unit = spawned->getComponent<NetTestUnit>();
+  const std::uint32_t id = unit->netId();
+  ASSERT_TRUE(pair.stepUntil([&] { return unitOf(pair.client, id) != nullptr; }));
+  // The client's copy goes first (its own effect ended), while the server keeps it moving.
+  pair.client.destroy(unitOf(pair.client, id)->gameObject());
+  for (int i = 0; i < 120; ++i) {
+    spawned->transform().setPosition({static_cast<float>(i), 0, 5});
+    pair.frame();
+  }
+  // Then a command for it leaves the client just as the server removes it.
+  auto* second = pair.serverNet().spawnTemplate(soldier, {0, 0, 6}, glm::quat(1, 0, 0, 0), 1);
+  const std::uint32_t secondId = second->getComponent<NetTestUnit>()->netId();
+  ASSERT_TRUE(pair.stepUntil([&] { return unitOf(pair.client, secondId) != nullptr; }));
+  unitOf(pair.client, secondId)->CallCmdMove({1, 0, 1});
+  pair.server.destroy(*second);
+  pair.stepFrames(10);
+  EXPECT_TRUE(log.contains("Ignored CmdMove for object " + std::to_string(secondId) + ", which is gone"));
+  EXPECT_FALSE(log.contains("Dropped"));
+  EXPECT_TRUE(pair.clientNet().connected());
+  pair.server.destroy(*spawned);
+  pair.stepFrames(10);
+  EXPECT_FALSE(log.contains("Dropped"));
+}
+
 TEST_F(LoopbackMatch, NetworkedTransformFollowsTheServerSmoothly) {
   hostAndJoin();
   auto* spawned = pair.serverNet().spawnTemplate(soldier, {0, 0, 0}, glm::quat(1, 0, 0, 0));
