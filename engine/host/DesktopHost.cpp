@@ -66,7 +66,8 @@ struct PlaceholderLayout {
 
 PlaceholderLayout layoutFor(const std::string& kind) {
   if (kind == "Banner") return {{0.5f, 0.0f}, {0.0f, 16.0f}, {640.0f, 84.0f}};
-  if (kind == "Native") return {{1.0f, 0.0f}, {-16.0f, 16.0f}, {420.0f, 150.0f}};
+  // A small card in the corner, clear of the buttons of any dialog centred on the reference screen.
+  if (kind == "Native") return {{1.0f, 0.0f}, {-16.0f, 16.0f}, {200.0f, 110.0f}};
   if (kind == "Interstitial" || kind == "Quit") return {{0.5f, 0.5f}, {0.0f, 0.0f}, {560.0f, 200.0f}};
   return {{0.5f, 1.0f}, {0.0f, -16.0f}, {560.0f, 110.0f}};
 }
@@ -139,9 +140,8 @@ GameObject& DesktopHost::root() {
   if (GameObject* existing = root_.get()) return *existing;
   GameObject& overlay = world_->createObject("DesktopHostOverlay");
   Canvas& canvas = overlay.addComponent<Canvas>();
-  canvas.scaleMode = CanvasScaleMode::ScaleWithScreenSize;
+  canvas.scaleMode = CanvasScaleMode::Expand;
   canvas.referenceResolution = {1280.0f, 720.0f};
-  canvas.matchWidthOrHeight = 0.5f;
   canvas.sortingOrder = 30000;
   world_->dontDestroyOnLoad(overlay);
   root_ = Handle<GameObject>(overlay);
@@ -245,7 +245,7 @@ void DesktopHost::showPlaceholder(const std::string& kind, const std::string& ca
     GameObject& shown = element(*world_, kind + "Placeholder", root(), layout.anchor, layout.position, layout.size);
     box(shown, Color(1.0f, 0.84f, 0.32f, 0.94f), false);
     label(*world_, "Label", shown, {0.5f, 0.5f}, {0.0f, 0.0f}, layout.size - glm::vec2(20.0f),
-          caption + "\n(desktop placeholder)", 26, Color(0.12f, 0.1f, 0.05f, 1.0f));
+          caption + "\n(desktop placeholder)", layout.size.x < 300.0f ? 17 : 26, Color(0.12f, 0.1f, 0.05f, 1.0f));
     placeholder.box = shown;
   }
   placeholder.box->setActive(true);

@@ -15,6 +15,8 @@ float Canvas::computeScale(CanvasScaleMode mode, glm::vec2 referenceResolution, 
   if (mode == CanvasScaleMode::ConstantPixelSize) return scaleFactor > 0.0f ? scaleFactor : 1.0f;
   if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f || screenSize.x <= 0.0f || screenSize.y <= 0.0f)
     return 1.0f;
+  if (mode == CanvasScaleMode::Expand)
+    return std::min(screenSize.x / referenceResolution.x, screenSize.y / referenceResolution.y);
   // Blending in log space keeps a screen twice as wide and half as high at scale 1 when matching halfway.
   const float logWidth = std::log2(screenSize.x / referenceResolution.x);
   const float logHeight = std::log2(screenSize.y / referenceResolution.y);

@@ -13,6 +13,9 @@ enum class CanvasScaleMode {
   /// The canvas grows with the screen from `referenceResolution`, following its width, its height or a
   /// blend of both (`matchWidthOrHeight`).
   ScaleWithScreenSize,
+  /// The canvas grows with the screen from `referenceResolution` by the smaller of its two ratios, so the
+  /// whole reference layout stays on a screen of any shape and the longer side gains room.
+  Expand,
 };
 
 class Canvas final : public Component {

@@ -24,7 +24,8 @@ constexpr auto enumEntries(FillOrigin) {
 }
 constexpr auto enumEntries(CanvasScaleMode) {
   return std::array{std::pair{"constantPixelSize", CanvasScaleMode::ConstantPixelSize},
-                    std::pair{"scaleWithScreenSize", CanvasScaleMode::ScaleWithScreenSize}};
+                    std::pair{"scaleWithScreenSize", CanvasScaleMode::ScaleWithScreenSize},
+                    std::pair{"expand", CanvasScaleMode::Expand}};
 }
 constexpr auto enumEntries(SelectableTransition) {
   return std::array{std::pair{"none", SelectableTransition::None}, std::pair{"colorTint", SelectableTransition::ColorTint}};

@@ -5,8 +5,10 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Application.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
+#include "engine/core/WorldState.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/ui/Slider.h"
@@ -33,6 +35,7 @@
 #include "game/menus/nowLoading.h"
 #include "game/menus/playerRecord.h"
 #include "game/menus/quitmenu.h"
+#include "game/menus/sceneButton.h"
 #include "game/menus/sceneReturn.h"
 #include "game/menus/screenBackdrop.h"
 #include "game/menus/startMenu.h"
@@ -59,6 +62,8 @@ void registerHudAndFlow(engine::TypeRegistry& registry) {
       .field("menuTapSfx", &L::menuTapSfx)
       .field("LoadingBar", &L::LoadingBar)
       .field("LevelSlider", &L::LevelSlider)
+      .field("battleNote", &levelselectmanager::battleNote)
+      .field("chestCoolDown", &levelselectmanager::chestCoolDown)
       .field("progressText", &L::progressText);
   registry.add<quitmenu>("quitmenu").field("menuTapSfx", &quitmenu::menuTapSfx).field("storeLinks", &quitmenu::storeLinks);
   registry.add<backToButton>("backToButton")
@@ -139,6 +144,9 @@ void registerCampaignMenus(engine::TypeRegistry& registry) {
       .field("numberText", &B::numberText)
       .field("recordText", &B::recordText)
       .field("lockedColor", &B::lockedColor);
+  registry.add<sceneButton>("sceneButton")
+      .field("sceneToLoad", &sceneButton::sceneToLoad)
+      .field("menuTapSfx", &sceneButton::menuTapSfx);
   registry.add<sceneReturn>("sceneReturn").field("sceneToLoad", &sceneReturn::sceneToLoad).field("delay", &sceneReturn::delay);
 }
 
@@ -148,6 +156,7 @@ void registerInterfaceCalls() {
   UiActions::add("menuManager", "BackToQuit", &menuManager::BackToQuit);
   UiActions::add("menuManager", "quitGame", &menuManager::quitGame);
   UiActions::add("levelselectmanager", "StarGame", &levelselectmanager::StarGame);
+  UiActions::add("sceneButton", "go", &sceneButton::go);
   UiActions::add("levelselectmanager", "home", &levelselectmanager::home);
   UiActions::add("quitmenu", "Quit", &quitmenu::Quit);
   UiActions::add("quitmenu", "NoButton", &quitmenu::NoButton);
@@ -167,9 +176,19 @@ void registerInterfaceCalls() {
   UiActions::add("bgAudioManager", "playSfx", &bgAudioManager::playSfx);
 }
 
+// The scenes a run went through, in order, for its report.
+struct SceneRoadState : engine::WorldState {
+  static SceneRoadState& of(engine::World& world) { return world.state<SceneRoadState>(); }
+  std::string road;
+};
+
 void registerRunHooks() {
   engine::Application::addWorldHook([](engine::World& world, const engine::RunOptions& options) {
     if (options.autoplay) world.addSystem<MenuAutoplayer>(world);
+    world.scenes().addSceneLoadedListener([&world](const engine::SceneInfo& scene) {
+      std::string& road = SceneRoadState::of(world).road;
+      road += (road.empty() ? "" : ">") + scene.name;
+    });
   });
   engine::Application::addStopCondition([](engine::World& world) {
     const auto* settings = world.system<engine::QualitySettings>();
@@ -181,6 +200,8 @@ void registerRunHooks() {
                             "playerLevelForCampaign_2"})
       if (store.hasKey(key)) out << "report: " << key << "=" << store.getInt(key) << "\n";
     if (store.hasKey("VexUnlockedLevel")) out << "report: VexUnlockedLevel=" << store.getString("VexUnlockedLevel") << "\n";
+    if (store.hasKey("VexCurrentLevel")) out << "report: VexCurrentLevel=" << store.getString("VexCurrentLevel") << "\n";
+    out << "report: scenes=" << SceneRoadState::of(world).road << "\n";
   });
 }
 

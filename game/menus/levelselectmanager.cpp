@@ -7,18 +7,31 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/core/WorldState.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/QualitySettings.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/campaign/FloatText.h"
 #include "game/menus/LockUnlockButton.h"
+#include "game/menus/MenuFlow.h"
 #include "game/menus/MenuSound.h"
 #include "game/menus/MenusState.h"
 #include "game/menus/PublisherCalls.h"
 
 namespace game {
+
+namespace {
+constexpr const char* kBattleScene = "GameScene";
+
+// When this world's level selection last offered the chest, so that coming back does not offer it again.
+struct ChestOfferState : engine::WorldState {
+  static ChestOfferState& of(engine::World& world) { return world.state<ChestOfferState>(); }
+  double offeredAt = -1.0;
+};
+}  // namespace
 
 void levelselectmanager::awake() {
   time().setTimeScale(1.0f);
@@ -35,7 +48,15 @@ void levelselectmanager::showLevels(bool levels) {
 
 void levelselectmanager::start() {
   engine::QualitySettings::of(world()).sleepTimeout = engine::QualitySettings::kNeverSleep;
-  publisher_calls::offerChest(world(), *this, [this] { unlockNextLevel(); }, "恭喜你解锁新关卡", 0.3f);
+  battleOpen = sceneExists(world(), kBattleScene);
+  if (battleNote) battleNote->setActive(!battleOpen);
+  closeLevelsWithoutBattle();
+  ChestOfferState& chest = ChestOfferState::of(world());
+  const double now = time().realtimeSinceStartup();
+  if (chest.offeredAt < 0.0 || now - chest.offeredAt >= chestCoolDown) {
+    chest.offeredAt = now;
+    publisher_calls::offerChest(world(), *this, [this] { unlockNextLevel(); }, "恭喜你解锁新关卡", 0.3f);
+  }
 }
 
 void levelselectmanager::unlockNextLevel() {
@@ -47,6 +68,13 @@ void levelselectmanager::unlockNextLevel() {
   prefs().setString("VexUnlockedLevel", std::to_string(level + 1));
   prefs().flush();
   for (LockUnlockButton* button : world().findObjectsOfType<LockUnlockButton>()) button->UpdateLock();
+  closeLevelsWithoutBattle();
+}
+
+void levelselectmanager::closeLevelsWithoutBattle() {
+  if (battleOpen) return;
+  for (LockUnlockButton* lock : world().findObjectsOfType<LockUnlockButton>())
+    if (auto* button = lock->gameObject().getComponent<engine::Button>()) button->interactable = false;
 }
 
 void levelselectmanager::update() {
@@ -54,9 +82,10 @@ void levelselectmanager::update() {
 }
 
 void levelselectmanager::StarGame(const std::string& currentLevel) {
+  if (!battleOpen) return;
   showLevels(false);
   prefs().setString("VexCurrentLevel", currentLevel);
-  loadLevel("GameScene");
+  loadLevel(kBattleScene);
 }
 
 void levelselectmanager::home() {

@@ -25,6 +25,13 @@ class levelselectmanager final : public engine::Behaviour {
   engine::Handle<engine::GameObject> LevelSlider;
   engine::Handle<engine::Text> progressText;
   engine::Handle<engine::GameObject> objectTapped;
+  /// Real seconds after one offer of the reward chest before a later visit offers it again.
+  float chestCoolDown = 300.0f;
+  /// Shown while the battle scene is missing; the level buttons are disabled meanwhile.
+  engine::Handle<engine::GameObject> battleNote;
+
+  /// The battle scene the level buttons start is in the build list.
+  bool battleOpen = false;
 
   void awake() override;
   void start() override;
@@ -45,6 +52,8 @@ class levelselectmanager final : public engine::Behaviour {
 
  private:
   void showLevels(bool levels);
+  /// Without the battle scene every level button is shown, and stays, disabled.
+  void closeLevelsWithoutBattle();
 };
 
 }  // namespace game

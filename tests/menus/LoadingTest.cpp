@@ -7,9 +7,11 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/campaign/FloatText.h"
+#include "game/menus/LockUnlockButton.h"
 #include "game/menus/levelmenu.h"
 #include "game/menus/levelselectmanager.h"
 #include "game/menus/quitmenu.h"
@@ -112,12 +114,54 @@ TEST_F(LoadingTest, StartingAFieldBattleLevelWritesItAndAMissingBattleKeepsTheSe
   auto* manager = world.findObjectOfType<levelselectmanager>();
   ASSERT_TRUE(manager);
   EXPECT_FALSE(manager->LoadingBar->gameObject().activeSelf());
+  // As when the battle scene is in the build list but fails to load.
+  manager->battleOpen = true;
   manager->StarGame("7");
   EXPECT_EQ(world.prefs().getString("VexCurrentLevel"), "7");
   EXPECT_TRUE(log.contains("GameScene"));
   frames(2);
   EXPECT_EQ(world.scenes().activeScene().name, "levels");
   EXPECT_TRUE(manager->LevelSlider->activeSelf());
+}
+
+TEST_F(LoadingTest, WithoutTheBattleSceneTheLevelButtonsAreDisabledAndSaySo) {
+  engine::log::Capture log;
+  world.scenes().loadNow("levels");
+  frames(1);
+  auto* manager = world.findObjectOfType<levelselectmanager>();
+  ASSERT_TRUE(manager);
+  ASSERT_FALSE(manager->battleOpen) << "the battle scene has arrived: this case no longer applies";
+  EXPECT_TRUE(manager->battleNote->activeSelf());
+  manager->unlockNextLevel();  // the chest's reward opens a lock, not the button
+  for (auto* lock : world.findObjectsOfType<game::LockUnlockButton>())
+    EXPECT_FALSE(lock->gameObject().getComponent<engine::Button>()->interactable) << lock->gameObject().name();
+  manager->StarGame("1");
+  frames(2);
+  EXPECT_FALSE(log.contains("GameScene"));
+  EXPECT_FALSE(world.prefs().hasKey("VexCurrentLevel"));
+  EXPECT_EQ(world.scenes().activeScene().name, "levels");
+}
+
+TEST_F(LoadingTest, TheChestIsOfferedOnceAndNotAgainUntilItsCoolDownHasPassed) {
+  auto chestShown = [&] {
+    auto* panel = world.find("reward_chest/chestPanel_H");
+    return panel && panel->activeSelf();
+  };
+  world.scenes().loadNow("levels");
+  seconds(0.5);
+  EXPECT_TRUE(chestShown());
+  world.scenes().loadNow("menu");
+  frames(1);
+  world.scenes().loadNow("levels");
+  seconds(0.5);
+  EXPECT_FALSE(chestShown()) << "a second visit within the cool-down";
+  for (int i = 0; i < 900; ++i) {  // five minutes in long frames
+    world.input().beginFrame(1.0f / 3.0f);
+    world.frame(1.0 / 3.0);
+  }
+  world.scenes().loadNow("levels");
+  seconds(0.5);
+  EXPECT_TRUE(chestShown()) << "a visit after the cool-down";
 }
 
 TEST_F(LoadingTest, MenusSwitchSoundOnAndRestartTime) {

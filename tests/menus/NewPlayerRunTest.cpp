@@ -79,6 +79,21 @@ TEST_F(NewPlayerRun, TheChestsRewardVideoIsAnsweredByTheHostAndPaid) {
   EXPECT_EQ(run.report.count("VexUnlockedLevel") ? run.report.at("VexUnlockedLevel") : "", "2") << run.output;
 }
 
+TEST_F(NewPlayerRun, EveryFieldBattleScreenLeadsBackToTheFirstOne) {
+  // The first screen's "Field battle" (640, 338) and, in its menu, "Quit" (640, 310) and "Play" (640, 420);
+  // "Title screen" sits in the bottom corners; the chest's close button at (1012, 612); level 1 at (140, 480).
+  const json script = {tap(1.0, 640, 338),   tap(2.5, 110, 50),  tap(4.0, 640, 338),  tap(5.5, 640, 310),
+                       tap(7.0, 110, 50),    tap(8.5, 640, 338), tap(10.0, 640, 420), tap(11.5, 1012, 612),
+                       tap(12.0, 140, 480),  tap(13.0, 1170, 50)};
+  const ProgramRun run = play("--scene start --keep-log --frames 900", script);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(run.report.count("scenes") ? run.report.at("scenes") : "",
+            "start>menu>start>menu>quit>start>menu>levels>start");
+  // Without the battle scene a level button starts nothing and asks for no missing scene.
+  EXPECT_FALSE(run.has("GameScene")) << run.output;
+  EXPECT_FALSE(run.report.count("VexCurrentLevel")) << run.output;
+}
+
 TEST_F(NewPlayerRun, UntilDecidedEndsOnlyOnceTheBoardHasStoredTheLevel) {
   const ProgramRun run = play("--scene level01One --autoplay --seed 1 --until-decided --max-game-seconds 300");
   ASSERT_EQ(run.exitCode, 0) << run.output;
