@@ -88,6 +88,7 @@ TEST_F(LockTest, ChestRewardOpensTheNextLevelWithoutLeavingTheScreen) {
     engine::GameObject& next = levelButton(std::string("Level#") + c.after);
     auto& manager = world.createObject("LevelManager").addComponent<game::levelselectmanager>();
     frames(1);
+    manager.battleOpen = true;  // the buttons' locks alone decide
     EXPECT_FALSE(usable(next));
     manager.unlockNextLevel();
     EXPECT_EQ(world.prefs().getString("VexUnlockedLevel"), c.after);
@@ -107,7 +108,8 @@ TEST_F(LockTest, LevelSelectionSceneCarriesThirtyThreeLockButtons) {
   engine::GameObject* first = world.find("Canvas/LevelSlider/Level#1");
   engine::GameObject* last = world.find("Canvas/LevelSlider/Level#33");
   ASSERT_TRUE(first && last);
-  EXPECT_TRUE(usable(*first));
+  EXPECT_FALSE(lockShown(*first));
+  EXPECT_TRUE(lockShown(*last));
   EXPECT_FALSE(usable(*last));
   EXPECT_EQ(label(*last), "33");
 }
