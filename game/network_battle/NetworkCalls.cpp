@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/net/NetworkBehaviour.h"
+#include "engine/net/NetworkIdentity.h"
 #include "engine/net/NetworkSystem.h"
 
 namespace game {
@@ -40,6 +41,17 @@ bool programIsServer(engine::NetworkBehaviour& self) {
   return net && net->isServer();
 }
 }  // namespace
+
+NetObjectRef refOf(const engine::GameObject* object) {
+  const auto* identity = object ? object->getComponent<engine::NetworkIdentity>() : nullptr;
+  return NetObjectRef{identity ? identity->netId() : 0};
+}
+
+engine::GameObject* objectOf(engine::World& world, NetObjectRef ref) {
+  auto* net = world.system<engine::NetworkSystem>();
+  auto* identity = net && ref.netId != 0 ? net->findObject(ref.netId) : nullptr;
+  return identity ? &identity->gameObject() : nullptr;
+}
 
 void writeArgument(engine::NetWriter& out, ArgType type, const NetArg& value) { writeArg(out, type, value, nullptr, 0); }
 

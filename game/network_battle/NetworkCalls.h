@@ -30,7 +30,9 @@
 #include "game/network_battle/NetworkMessages.h"
 
 namespace engine {
+class GameObject;
 class NetworkBehaviour;
+class World;
 }
 
 namespace game {
@@ -40,6 +42,11 @@ struct NetObjectRef {
   std::uint32_t netId = 0;
   bool operator==(const NetObjectRef&) const = default;
 };
+
+/// The reference to a networked object as it travels (0 for none or an object that is not networked).
+NetObjectRef refOf(const engine::GameObject* object);
+/// The object a received reference names in `world`, or nullptr (none, or not on this program).
+engine::GameObject* objectOf(engine::World& world, NetObjectRef ref);
 
 /// One argument value; the alternative must match the table's type (ObjectRef and ObjectId both take
 /// NetObjectRef).

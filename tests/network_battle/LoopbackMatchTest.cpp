@@ -146,8 +146,15 @@ TEST_F(LoopbackMatch, RemovalOnTheServerRemovesTheCopies) {
   const std::uint32_t id = spawned->getComponent<NetTestUnit>()->netId();
   ASSERT_TRUE(pair.stepUntil([&] { return unitOf(pair.client, id) != nullptr; }));
   EXPECT_TRUE(unitOf(pair.client, id)->hasAuthority()) << "spawned with the client as owner";
+  // A reference to it reads as the same object on both programs, and as none once it is gone.
+  const game::NetObjectRef ref = game::refOf(spawned);
+  EXPECT_EQ(ref.netId, id);
+  EXPECT_EQ(game::objectOf(pair.client, ref), &unitOf(pair.client, id)->gameObject());
   pair.server.destroy(*spawned);
   ASSERT_TRUE(pair.stepUntil([&] { return unitOf(pair.client, id) == nullptr; }));
+  EXPECT_EQ(game::objectOf(pair.client, ref), nullptr);
+  EXPECT_EQ(game::objectOf(pair.client, game::NetObjectRef{0}), nullptr);
+  EXPECT_EQ(game::refOf(nullptr).netId, 0u);
   EXPECT_EQ(pair.client.findObjectsOfType<NetTestUnit>().size(), 2u);
 }
 
