@@ -32,6 +32,7 @@ class AudioListenerComponent final : public Component {};
 
 class AudioSource final : public Behaviour {
  public:
+  static constexpr bool kLiveSet = true;  // the world keeps their live set (World::componentSet)
   // Level data.
   std::shared_ptr<const AudioClip> clip;
   float volume = 1.0f;

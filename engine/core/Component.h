@@ -1,5 +1,6 @@
 #pragma once
 // A component: a piece of data or behaviour attached to one game object.
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Handle.h"
@@ -17,8 +18,10 @@ class Component : public Object {
   GameObject& gameObject() const { return *owner_; }
   Transform& transform() const;
   /// The world the owner lives in; only valid for objects in a world (not for template objects).
-  World& world() const;
-  bool inWorld() const;
+  World& world() const { return *world_; }
+  bool inWorld() const { return world_ != nullptr; }
+  /// Place among the components of its world (0 before it joins one): creation order.
+  std::uint64_t worldOrder() const { return order_; }
 
   /// Name under which the type is registered for level data (empty for unregistered types).
   const std::string& typeName() const { return typeName_; }
@@ -45,6 +48,11 @@ class Component : public Object {
   friend void setTypeName(Component& component, std::string name);
 
   GameObject* owner_ = nullptr;
+  // Set when the component joins a world (its object's, once that object is in one).
+  World* world_ = nullptr;
+  std::uint64_t order_ = 0;
+  // The world's list of live sets this component's type belongs to.
+  const void* sets_ = nullptr;
   std::string typeName_;
   bool enabled_ = true;
   bool awoken_ = false;

@@ -36,6 +36,7 @@ void GameObject::refreshActive() {
   const bool now = activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
   if (now != activeInHierarchy_) {
     activeInHierarchy_ = now;
+    if (world_ && creationIndex_ != 0) world_->activityChanged(*this);
     if (live_) {
       if (now) componentsBecameActive();
       else componentsBecameInactive();
@@ -94,8 +95,6 @@ Component& GameObject::attachComponent(std::unique_ptr<Component> component) {
 
 // Component members that need GameObject.
 Transform& Component::transform() const { return owner_->transform(); }
-World& Component::world() const { return *owner_->world(); }
-bool Component::inWorld() const { return owner_ && owner_->world(); }
 
 void Component::setEnabled(bool on) {
   if (enabled_ == on || dynamic_cast<Transform*>(this)) return;

@@ -114,6 +114,8 @@ class GameObject final : public Object {
   bool live_ = false;
   bool removalRequested_ = false;
   bool persistent_ = false;
+  // Taken out of its world; freed at the end of the removal pass.
+  bool dead_ = false;
   std::uint64_t creationIndex_ = 0;
   Transform* transform_;
   std::vector<std::unique_ptr<Component>> components_;

@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 
 namespace engine {
 
@@ -56,8 +57,7 @@ glm::vec3 Transform::position() const {
 }
 
 void Transform::setPosition(const glm::vec3& p) {
-  ++changeEpoch_;
-  localPosition_ = parent_ ? glm::vec3(parent_->worldToLocalMatrix() * glm::vec4(p, 1.0f)) : p;
+  setLocalPosition(parent_ ? glm::vec3(parent_->worldToLocalMatrix() * glm::vec4(p, 1.0f)) : p);
 }
 
 glm::quat Transform::rotation() const {
@@ -65,8 +65,7 @@ glm::quat Transform::rotation() const {
 }
 
 void Transform::setRotation(const glm::quat& q) {
-  ++changeEpoch_;
-  localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+  assignLocalRotation(glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q));
 }
 
 glm::vec3 Transform::lossyScale() const {
@@ -86,10 +85,9 @@ void Transform::translate(const glm::vec3& delta, Space space) {
 }
 
 void Transform::rotate(const glm::vec3& degrees, Space space) {
-  ++changeEpoch_;
   const glm::quat turn = quatFromEuler(degrees);
   if (space == Space::Self) {
-    localRotation_ = glm::normalize(localRotation_ * turn);
+    assignLocalRotation(glm::normalize(localRotation_ * turn));
   } else {
     setRotation(turn * rotation());
   }
@@ -109,18 +107,21 @@ void Transform::lookAt(const glm::vec3& target, const glm::vec3& worldUp) {
 }
 
 void Transform::setParent(Transform* newParent, bool worldPositionStays) {
-  ++changeEpoch_;
   if (newParent == parent_ || newParent == this) return;
   if (newParent && newParent->isChildOf(*this)) return;
   const glm::vec3 worldPos = position();
   const glm::quat worldRot = rotation();
   const glm::vec3 worldScale = lossyScale();
   if (parent_) {
+    addWatchesAbove(-static_cast<std::int64_t>(watchesBelow_));
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   }
   parent_ = newParent;
-  if (parent_) parent_->children_.push_back(this);
+  if (parent_) {
+    parent_->children_.push_back(this);
+    addWatchesAbove(watchesBelow_);
+  }
   if (worldPositionStays) {
     setPosition(worldPos);
     setRotation(worldRot);
@@ -129,8 +130,30 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
                             parentScale.y != 0 ? worldScale.y / parentScale.y : 0.0f,
                             parentScale.z != 0 ? worldScale.z / parentScale.z : 0.0f);
   }
+  // A new chain of parents: the pose is another one even where the local values stay.
+  moved();
   gameObject().refreshActive();
 }
+
+void Transform::addPoseWatch() {
+  ++watchesHere_;
+  ++watchesBelow_;
+  addWatchesAbove(1);
+}
+
+void Transform::removePoseWatch() {
+  if (watchesHere_ == 0) return;
+  --watchesHere_;
+  --watchesBelow_;
+  addWatchesAbove(-1);
+}
+
+void Transform::addWatchesAbove(std::int64_t n) {
+  if (n == 0) return;
+  for (Transform* t = parent_; t; t = t->parent_) t->watchesBelow_ = static_cast<std::uint32_t>(t->watchesBelow_ + n);
+}
+
+void Transform::noteMoved() { world().transformMoved(*this); }
 
 Transform* Transform::getChild(int index) const {
   if (index < 0 || index >= childCount()) return nullptr;

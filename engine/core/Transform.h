@@ -20,26 +20,22 @@ glm::vec3 eulerFromQuat(const glm::quat& q);
 
 class Transform final : public Component {
  public:
-  // Local values, relative to the parent.
+  // Local values, relative to the parent. A write of the value already there changes nothing.
   glm::vec3 localPosition() const { return localPosition_; }
   void setLocalPosition(const glm::vec3& p) {
+    if (p == localPosition_) return;
     localPosition_ = p;
-    ++changeEpoch_;
+    moved();
   }
   glm::quat localRotation() const { return localRotation_; }
-  void setLocalRotation(const glm::quat& q) {
-    localRotation_ = glm::normalize(q);
-    ++changeEpoch_;
-  }
+  void setLocalRotation(const glm::quat& q) { assignLocalRotation(glm::normalize(q)); }
   glm::vec3 localEulerAngles() const { return eulerFromQuat(localRotation_); }
-  void setLocalEulerAngles(const glm::vec3& degrees) {
-    localRotation_ = quatFromEuler(degrees);
-    ++changeEpoch_;
-  }
+  void setLocalEulerAngles(const glm::vec3& degrees) { assignLocalRotation(quatFromEuler(degrees)); }
   glm::vec3 localScale() const { return localScale_; }
   void setLocalScale(const glm::vec3& s) {
+    if (s == localScale_) return;
     localScale_ = s;
-    ++changeEpoch_;
+    moved();
   }
 
   // World values, derived from the chain of parents.
@@ -86,19 +82,42 @@ class Transform final : public Component {
   void setSiblingIndex(int index);
   bool isChildOf(const Transform& other) const;
 
-  /// Grows whenever any transform anywhere moves, turns, scales or changes parent: lets caches (the
-  /// physics world's copy of collider poses) skip their check when nothing has changed.
-  static std::uint64_t changeEpoch() { return changeEpoch_; }
+  // Pose watches: a system that keeps a copy of world poses (the physics world) watches the transforms
+  // it copies. A change to a watched transform, or to any parent of one, puts the changed transform on
+  // its world's list of moved transforms (World::takeMovedTransforms), once until the list is taken.
+  void addPoseWatch();
+  void removePoseWatch();
+  /// Watches on this transform itself.
+  std::uint32_t poseWatches() const { return watchesHere_; }
+  /// Watches on this transform or any below it.
+  std::uint32_t poseWatchesBelow() const { return watchesBelow_; }
+  /// On its world's list of moved transforms (changed since the list was last taken).
+  bool moveMarked() const { return moveSlot_ != 0; }
 
  private:
   friend class GameObject;
   friend class World;
+
+  void assignLocalRotation(const glm::quat& q) {
+    if (q == localRotation_) return;
+    localRotation_ = q;
+    moved();
+  }
+  // Only what somebody watches is put on the list.
+  void moved() {
+    if (watchesBelow_ != 0 && moveSlot_ == 0 && inWorld()) noteMoved();
+  }
+  void noteMoved();
+  void addWatchesAbove(std::int64_t n);
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1, 0, 0, 0};
   glm::vec3 localScale_{1.0f};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
-  static inline std::uint64_t changeEpoch_ = 0;
+  std::uint32_t watchesHere_ = 0;
+  std::uint32_t watchesBelow_ = 0;
+  // Place + 1 on the world's list of moved transforms; 0 when not on it.
+  std::uint32_t moveSlot_ = 0;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <unordered_set>
 
 #include "engine/core/Assets.h"
@@ -41,7 +42,13 @@ World::~World() {
     if (!r->done && r->handle) r->handle.destroy();
   routines_.clear();
   invokes_.clear();
-  // Children before parents, so nothing is left pointing at a freed parent.
+  // The tree is taken apart first: a component going away may look at its parents.
+  for (auto* obj : objects_) {
+    obj->transform().parent_ = nullptr;
+    obj->transform().children_.clear();
+    obj->transform().moveSlot_ = 0;
+  }
+  movedTransforms_.clear();
   for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) owned_.erase(*it);
   owned_.clear();
   systems_.clear();
@@ -75,7 +82,82 @@ void World::registerObject(GameObject& object) {
   for (auto& c : object.components_) componentAdded(*c);
 }
 
+std::size_t World::nextSystemSlot() {
+  static std::atomic<std::size_t> next{0};
+  return next++;
+}
+
+// ---- live sets ----
+
+ComponentSet& World::makeSet(std::size_t slot, bool (*matches)(const Component&)) {
+  if (slot >= sets_.size()) sets_.resize(slot + 1);
+  SetSlot& s = sets_[slot];
+  s.set = std::make_unique<ComponentSet>();
+  s.matches = matches;
+  setSlotsMade_.push_back(slot);
+  // The one walk over every object a set ever costs; from here on it is kept up as things change.
+  for (auto* obj : objects_) {
+    if (!obj->activeInHierarchy_ || obj->dead_) continue;
+    for (auto& c : obj->components_)
+      if (c->order_ != 0 && matches(*c)) s.set->insert(obj->creationIndex_, c->order_, c.get());
+  }
+  return *s.set;
+}
+
+const World::SetsOfType& World::setsOf(Component& component) {
+  auto* cached = static_cast<const SetsOfType*>(component.sets_);
+  if (!cached) {
+    cached = &setsOfType_[std::type_index(typeid(component))];
+    component.sets_ = cached;
+  }
+  if (cached->madeCount != setSlotsMade_.size()) {
+    // A set was made since this type was last looked at: see which sets it belongs to now.
+    auto& mine = const_cast<SetsOfType&>(*cached);
+    mine.slots.clear();
+    for (std::size_t slot : setSlotsMade_)
+      if (sets_[slot].matches(component)) mine.slots.push_back(static_cast<std::uint32_t>(slot));
+    mine.madeCount = setSlotsMade_.size();
+  }
+  return *cached;
+}
+
+void World::joinSets(Component& component) {
+  if (setSlotsMade_.empty()) return;
+  const std::uint64_t object = component.owner_->creationIndex_;
+  for (std::uint32_t slot : setsOf(component).slots) sets_[slot].set->insert(object, component.order_, &component);
+}
+
+void World::leaveSets(Component& component) {
+  if (setSlotsMade_.empty() || component.order_ == 0) return;
+  const std::uint64_t object = component.owner_->creationIndex_;
+  for (std::uint32_t slot : setsOf(component).slots) sets_[slot].set->erase(object, component.order_);
+}
+
+void World::activityChanged(GameObject& object) {
+  if (setSlotsMade_.empty() || object.dead_) return;
+  for (auto& c : object.components_) {
+    if (c->order_ == 0) continue;
+    if (object.activeInHierarchy_) joinSets(*c);
+    else leaveSets(*c);
+  }
+}
+
+void World::transformMoved(Transform& transform) {
+  movedTransforms_.push_back(&transform);
+  transform.moveSlot_ = static_cast<std::uint32_t>(movedTransforms_.size());
+}
+
+void World::takeMovedTransforms(std::vector<Transform*>& out) {
+  out.clear();
+  out.swap(movedTransforms_);
+  std::erase(out, nullptr);
+  for (Transform* t : out) t->moveSlot_ = 0;
+}
+
 void World::componentAdded(Component& component) {
+  component.world_ = this;
+  component.order_ = nextComponentOrder_++;
+  if (component.owner_->activeInHierarchy_) joinSets(component);
   if (auto* b = dynamic_cast<Behaviour*>(&component)) {
     behaviours_.push_back(b);
     pendingStart_.push_back(b);
@@ -395,7 +477,6 @@ void World::processRemovals() {
   }
   std::erase_if(delayedRemovals_, [](const DelayedRemoval& d) { return !d.target; });
 
-  bool removedAny = false;
   // onDestroy hooks may ask for more removals; those are carried out in the same pass.
   for (int round = 0; round < 64 && !removals_.empty(); ++round) {
     auto batch = std::move(removals_);
@@ -403,34 +484,41 @@ void World::processRemovals() {
     for (auto& h : batch) {
       Object* target = h.get();
       if (!target) continue;
-      removedAny = true;
-      if (auto* obj = dynamic_cast<GameObject*>(target)) {
-        removeNow(*obj);
-      } else if (auto* c = dynamic_cast<Component*>(target)) {
-        GameObject& owner = c->gameObject();
-        if (c->live_) {
-          c->live_ = false;
-          c->onDisable();
-        }
-        if (c->awoken_) c->onDestroy();
-        if (auto* b = dynamic_cast<Behaviour*>(c)) {
-          stopRoutinesOf(*b);
-          cancelInvokesOf(*b);
-          for (auto* list : {&behaviours_, &fixedList_, &updateList_, &lateList_, &guiList_})
-            std::replace(list->begin(), list->end(), b, static_cast<Behaviour*>(nullptr));
-          std::replace(pendingStart_.begin(), pendingStart_.end(), b, static_cast<Behaviour*>(nullptr));
-        }
-        std::erase_if(owner.components_, [c](const auto& p) { return p.get() == c; });
-      }
+      if (auto* obj = dynamic_cast<GameObject*>(target)) removeNow(*obj);
+      else if (auto* c = dynamic_cast<Component*>(target)) removeComponentNow(*c);
     }
   }
-  if (removedAny) {
-    for (auto* list : {&behaviours_, &fixedList_, &updateList_, &lateList_, &guiList_}) std::erase(*list, nullptr);
-    std::erase(pendingStart_, nullptr);
+  finishRemovals();
+  for (std::size_t slot : setSlotsMade_) sets_[slot].set->compact();
+}
+
+namespace {
+// Clears every handle to `object` at once, although it is freed only at the end of the pass.
+void severHandles(Object& object) { object.lifeCell()->target = nullptr; }
+}  // namespace
+
+void World::removeComponentNow(Component& c) {
+  GameObject& owner = c.gameObject();
+  if (c.live_) {
+    c.live_ = false;
+    c.onDisable();
   }
+  if (c.awoken_) c.onDestroy();
+  if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+    stopRoutinesOf(*b);
+    cancelInvokesOf(*b);
+  }
+  leaveSets(c);
+  severHandles(c);
+  auto it = std::find_if(owner.components_.begin(), owner.components_.end(),
+                         [&](const auto& p) { return p.get() == &c; });
+  if (it == owner.components_.end()) return;
+  deadComponents_.push_back(std::move(*it));
+  owner.components_.erase(it);
 }
 
 void World::removeNow(GameObject& object) {
+  if (object.dead_) return;
   std::vector<GameObject*> subtree;
   auto collect = [&](auto&& self, GameObject& o) -> void {
     subtree.push_back(&o);
@@ -463,29 +551,98 @@ void World::removeNow(GameObject& object) {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), &object.transform()), siblings.end());
     object.transform().parent_ = nullptr;
   }
-  std::unordered_set<const void*> gone;
   for (auto* o : subtree) {
-    gone.insert(o);
-    for (auto& c : o->components_) gone.insert(c.get());
-    auto& tagged = byTag_[o->tag_];
-    tagged.erase(std::remove(tagged.begin(), tagged.end(), o), tagged.end());
-  }
-  std::erase_if(objects_, [&](GameObject* o) { return gone.count(o) > 0; });
-  for (auto* list : {&behaviours_, &fixedList_, &updateList_, &lateList_, &guiList_})
-    std::erase_if(*list, [&](Behaviour* b) { return b && gone.count(static_cast<const Component*>(b)) > 0; });
-  std::erase_if(pendingStart_, [&](Behaviour* b) { return b && gone.count(static_cast<const Component*>(b)) > 0; });
-  for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
-    (*it)->transform().children_.clear();
-    owned_.erase(*it);
+    Transform& t = o->transform();
+    if (t.moveSlot_ != 0) {
+      movedTransforms_[t.moveSlot_ - 1] = nullptr;
+      t.moveSlot_ = 0;
+    }
+    for (auto& c : o->components_) {
+      leaveSets(*c);
+      severHandles(*c);
+    }
+    severHandles(*o);
+    // Out of every search at once; its place in the lists goes in finishRemovals.
+    o->dead_ = true;
+    o->activeInHierarchy_ = false;
+    if (auto it = owned_.find(o); it != owned_.end()) {
+      deadObjects_.push_back(std::move(it->second));
+      owned_.erase(it);
+    }
   }
 }
 
+namespace {
+// Takes `gone` out of `list`, both in ascending `key` order; one pass over the tail of `list` from the
+// first removed place, whatever the number removed.
+template <class T, class Key>
+void eraseSorted(std::vector<T*>& list, const std::vector<T*>& gone, Key key) {
+  if (gone.empty() || list.empty()) return;
+  std::vector<std::size_t> places;
+  places.reserve(gone.size());
+  for (T* g : gone) {
+    const auto k = key(g);
+    auto it = std::lower_bound(list.begin(), list.end(), k, [&](T* a, decltype(k) v) { return key(a) < v; });
+    if (it == list.end() || *it != g) it = std::find(list.begin(), list.end(), g);
+    if (it != list.end()) places.push_back(static_cast<std::size_t>(it - list.begin()));
+  }
+  if (places.empty()) return;
+  std::size_t first = list.size();
+  for (std::size_t p : places) {
+    list[p] = nullptr;
+    first = std::min(first, p);
+  }
+  list.erase(std::remove(list.begin() + static_cast<std::ptrdiff_t>(first), list.end(), nullptr), list.end());
+}
+}  // namespace
+
+void World::finishRemovals() {
+  if (deadObjects_.empty() && deadComponents_.empty()) return;
+  // Each list is swept once for all of this frame's removals, from the first place removed.
+  std::vector<Behaviour*> goneBehaviours;
+  for (auto& c : deadComponents_)
+    if (auto* b = dynamic_cast<Behaviour*>(c.get())) goneBehaviours.push_back(b);
+  for (auto& o : deadObjects_)
+    for (auto& c : o->components_)
+      if (auto* b = dynamic_cast<Behaviour*>(c.get())) goneBehaviours.push_back(b);
+  if (!goneBehaviours.empty()) {
+    auto order = [](const Behaviour* b) { return b->order_; };
+    std::sort(goneBehaviours.begin(), goneBehaviours.end(),
+              [](const Behaviour* a, const Behaviour* b) { return a->order_ < b->order_; });
+    for (auto* list : {&behaviours_, &fixedList_, &updateList_, &lateList_, &guiList_, &pendingStart_})
+      eraseSorted(*list, goneBehaviours, order);
+  }
+  if (!deadObjects_.empty()) {
+    std::vector<GameObject*> gone;
+    gone.reserve(deadObjects_.size());
+    for (auto& o : deadObjects_) gone.push_back(o.get());
+    std::sort(gone.begin(), gone.end(),
+              [](const GameObject* a, const GameObject* b) { return a->creationIndex_ < b->creationIndex_; });
+    auto index = [](const GameObject* o) { return o->creationIndex_; };
+    eraseSorted(objects_, gone, index);
+    std::unordered_map<std::string, std::vector<GameObject*>> byTag;
+    for (auto* o : gone) byTag[o->tag_].push_back(o);
+    for (auto& [tag, list] : byTag)
+      if (auto it = byTag_.find(tag); it != byTag_.end()) eraseSorted(it->second, list, index);
+  }
+  std::erase_if(hashSources_, [](const HashSource& s) { return !s.owner; });
+  // Children before parents, so nothing is left pointing at a freed parent.
+  for (auto it = deadObjects_.rbegin(); it != deadObjects_.rend(); ++it) (*it)->transform().children_.clear();
+  auto objects = std::move(deadObjects_);
+  auto components = std::move(deadComponents_);
+  deadObjects_.clear();
+  deadComponents_.clear();
+  components.clear();
+  while (!objects.empty()) objects.pop_back();
+}
 
 void World::clearScene() {
   std::vector<GameObject*> roots;
   for (auto* obj : objects_)
     if (!obj->transform().parent() && !obj->persistent_) roots.push_back(obj);
   for (auto* root : roots) removeNow(*root);
+  finishRemovals();
+  for (std::size_t slot : setSlotsMade_) sets_[slot].set->compact();
   removals_.clear();
   delayedRemovals_.clear();
 }

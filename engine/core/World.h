@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/ComponentSet.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/WorldState.h"
@@ -116,20 +117,41 @@ class World {
   std::vector<GameObject*> findGameObjectsWithTag(std::string_view tag) const;
   /// First active object with this name, or the object at a path of names ("Canvas/Panel/Button").
   GameObject* find(std::string_view nameOrPath) const;
+  /// Types with a live set (see ComponentSet.h) are read from it; others by walking the objects.
   template <class T>
   T* findObjectOfType() const {
-    for (auto* obj : objects_)
-      if (obj->activeInHierarchy())
-        if (auto* c = obj->getComponent<T>()) return c;
+    if constexpr (HasLiveSet<T>) {
+      for (const auto& e : componentSet<T>().entries())
+        if (e.item) return static_cast<T*>(e.item);
+    } else {
+      for (auto* obj : objects_)
+        if (obj->activeInHierarchy())
+          if (auto* c = obj->getComponent<T>()) return c;
+    }
     return nullptr;
   }
   template <class T>
   std::vector<T*> findObjectsOfType() const {
     std::vector<T*> out;
-    for (auto* obj : objects_)
-      if (obj->activeInHierarchy())
-        for (auto* c : obj->getComponents<T>()) out.push_back(c);
+    if constexpr (HasLiveSet<T>) {
+      const ComponentSet& set = componentSet<T>();
+      out.reserve(set.size());
+      set.forEach<T>([&](T& c) { out.push_back(&c); });
+    } else {
+      for (auto* obj : objects_)
+        if (obj->activeInHierarchy())
+          for (auto* c : obj->getComponents<T>()) out.push_back(c);
+    }
     return out;
+  }
+  /// The live set of T: its components on active objects, in creation order. Made on first use and kept
+  /// up from then on.
+  template <class T>
+    requires HasLiveSet<T>
+  const ComponentSet& componentSet() const {
+    const std::size_t slot = componentSetSlot<T>();
+    if (slot < sets_.size() && sets_[slot].set) return *sets_[slot].set;
+    return const_cast<World*>(this)->makeSet(slot, [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
   }
   /// Every object of the world (active or not) in creation order.
   const std::vector<GameObject*>& objects() const { return objects_; }
@@ -147,14 +169,17 @@ class World {
   T& addSystem(Args&&... args) {
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *owned;
-    systemIndex_[std::type_index(typeid(T))] = owned.get();
+    const std::size_t slot = systemSlot<T>();
+    if (slot >= systemIndex_.size()) systemIndex_.resize(slot + 1, nullptr);
+    systemIndex_[slot] = owned.get();
     systems_.push_back(std::move(owned));
     return ref;
   }
+  /// The system of type T, or nullptr: an index, cheap enough for every call of a hot path.
   template <class T>
   T* system() const {
-    auto it = systemIndex_.find(std::type_index(typeid(T)));
-    return it == systemIndex_.end() ? nullptr : static_cast<T*>(it->second);
+    const std::size_t slot = systemSlot<T>();
+    return slot < systemIndex_.size() ? static_cast<T*>(systemIndex_[slot]) : nullptr;
   }
 
   // Used by the engine's own parts.
@@ -174,6 +199,14 @@ class World {
   void cancelInvokesOf(const Behaviour& owner);
   /// Called by GameObject when a component becomes part of a live object.
   void componentAdded(Component& component);
+  /// Called by GameObject when an object of this world goes active or inactive in the hierarchy.
+  void activityChanged(GameObject& object);
+  /// Called by a watched transform (see Transform::addPoseWatch) when it or its place in the tree changes.
+  void transformMoved(Transform& transform);
+  /// Hands over the transforms marked as moved since the last call (in the order they first changed) and
+  /// clears their marks. Taken-out transforms are left out. A change to a parent is reported on the
+  /// parent only: the watcher looks below it.
+  void takeMovedTransforms(std::vector<Transform*>& out);
   void tagChanged(GameObject& object, const std::string& oldTag);
   /// Frames completed since the world began.
   std::uint64_t framesRun() const { return framesRun_; }
@@ -197,7 +230,21 @@ class World {
   void resumeRoutines();
   void runInvokes();
   void processRemovals();
+  // Takes an object and its children out (hooks, searches, sets); they are freed by finishRemovals.
   void removeNow(GameObject& object);
+  void removeComponentNow(Component& component);
+  void finishRemovals();
+  ComponentSet& makeSet(std::size_t slot, bool (*matches)(const Component&));
+  struct SetsOfType;
+  const SetsOfType& setsOf(Component& component);
+  void joinSets(Component& component);
+  void leaveSets(Component& component);
+  template <class T>
+  static std::size_t systemSlot() {
+    static const std::size_t slot = nextSystemSlot();
+    return slot;
+  }
+  static std::size_t nextSystemSlot();
   GameObject& cloneTree(const GameObject& source, Transform* parent, const glm::vec3* position,
                         const glm::quat* rotation);
 
@@ -217,6 +264,21 @@ class World {
   std::vector<Behaviour*> fixedList_, updateList_, lateList_, guiList_;
   bool behavioursDirty_ = false;
   std::unordered_map<std::string, std::vector<GameObject*>> byTag_;
+  struct SetSlot {
+    std::unique_ptr<ComponentSet> set;
+    bool (*matches)(const Component&) = nullptr;
+  };
+  std::vector<SetSlot> sets_;
+  std::vector<std::size_t> setSlotsMade_;
+  struct SetsOfType {
+    std::size_t madeCount = 0;  // how many sets existed when `slots` was worked out
+    std::vector<std::uint32_t> slots;
+  };
+  std::unordered_map<std::type_index, SetsOfType> setsOfType_;
+  // Taken out this frame, freed at the end of the removal pass (so that lists are swept once).
+  std::vector<std::unique_ptr<GameObject>> deadObjects_;
+  std::vector<std::unique_ptr<Component>> deadComponents_;
+  std::vector<Transform*> movedTransforms_;
   std::vector<Handle<Object>> removals_;
   std::vector<DelayedRemoval> delayedRemovals_;
   std::vector<std::shared_ptr<RoutineState>> routines_;
@@ -225,6 +287,7 @@ class World {
   std::vector<Invocation> invokes_;
   std::vector<std::function<void()>> endOfFrame_;
   std::uint64_t nextCreationIndex_ = 1;
+  std::uint64_t nextComponentOrder_ = 1;
   std::uint64_t framesRun_ = 0;
   struct HashSource {
     Handle<Component> owner;
@@ -234,7 +297,7 @@ class World {
   std::vector<HashSource> hashSources_;
   std::vector<std::unique_ptr<WorldState>> states_;
   std::vector<std::unique_ptr<System>> systems_;
-  std::unordered_map<std::type_index, System*> systemIndex_;
+  std::vector<System*> systemIndex_;
 };
 
 }  // namespace engine

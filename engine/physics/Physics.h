@@ -41,6 +41,7 @@ struct Simulation;
 /// Base of every collider: a shape in the object's local space that follows the object's transform.
 class Collider : public Component {
  public:
+  static constexpr bool kLiveSet = true;  // the world keeps their live set (World::componentSet)
   ~Collider() override;
 
   /// Level data: a trigger reports contacts (onTriggerEnter) instead of blocking bodies.

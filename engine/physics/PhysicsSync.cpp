@@ -59,17 +59,6 @@ bool fieldsUnchanged(const ColliderProxy& p) {
   return p.kind != ShapeKind::Mesh || static_cast<const MeshCollider&>(*p.collider).meshFile == p.meshFile;
 }
 
-// A root collider that is neither moved nor changed, judged from its watch alone.
-bool unchanged(const Watch& w) {
-  const Transform& t = *w.transform;
-  const glm::vec3 position = t.localPosition();
-  const glm::quat rotation = t.localRotation();
-  const glm::vec3 scale = t.localScale();
-  return !t.parent() && std::memcmp(&w.position, &position, sizeof position) == 0 &&
-         std::memcmp(&w.rotation, &rotation, sizeof rotation) == 0 && std::memcmp(&w.scale, &scale, sizeof scale) == 0 &&
-         sameFields(readFields(*w.collider, w.kind), w.fields);
-}
-
 struct Measure {
   bool ok = false;
   glm::vec3 dims{0.0f};
@@ -408,36 +397,98 @@ void Simulation::rebuildBody(BodyProxy& b) {
   b.structureDirty = false;
 }
 
+void Simulation::queueBelow(const Transform& t) {
+  if (t.poseWatchesBelow() == 0) return;
+  if (t.poseWatches() != 0) {
+    for (const auto& component : t.gameObject().components()) {
+      if (auto* c = dynamic_cast<Collider*>(component.get())) {
+        if (ColliderProxy* p = c->proxy_; p && p->sim == this && !watches[p->listIndex].queued) {
+          watches[p->listIndex].queued = true;
+          queued.push_back(p);
+        }
+      } else if (auto* rb = dynamic_cast<Rigidbody*>(component.get())) {
+        if (BodyProxy* b = rb->proxy_; b && b->sim == this && !b->queued) {
+          b->queued = true;
+          queuedBodies.push_back(b);
+        }
+      }
+    }
+  }
+  for (const Transform* child : t.children()) queueBelow(*child);
+}
+
+void Simulation::collectMoved() {
+  if (!world) return;
+  world->takeMovedTransforms(moved);
+  for (const Transform* t : moved) queueBelow(*t);
+}
+
 void Simulation::sync() {
-  for (auto& b : bodies) syncBody(*b);
-  // Bound by memory: the watches are read in order; the transforms and colliders they name are
-  // fetched a few entries ahead.
-  constexpr std::size_t kAhead = 16;
+  collectMoved();
+  for (auto& b : bodies) {
+    syncBody(*b);
+    b->queued = false;
+  }
   const std::size_t n = watches.size();
   for (std::size_t i = 0; i < n; ++i) {
-    if (i + kAhead < n) {
-      const Watch& ahead = watches[i + kAhead];
-      if (ahead.transform) {
-        __builtin_prefetch(ahead.transform);
-        __builtin_prefetch(reinterpret_cast<const char*>(ahead.transform) + 64);
-      }
-      __builtin_prefetch(ahead.collider);
-      __builtin_prefetch(reinterpret_cast<const char*>(ahead.collider) + 64);
-    }
-    const Watch& w = watches[i];
-    if (!w.dirty && w.root && w.kind != ShapeKind::Mesh && unchanged(w)) continue;
+    Watch& w = watches[i];
     ColliderProxy& p = *colliders[i];
-    if (w.dirty || !p.chain.unchanged() || !fieldsUnchanged(p)) refresh(p);
+    if (w.dirty) {
+      refresh(p);
+    } else if (w.queued) {
+      if (!p.chain.unchanged() || !fieldsUnchanged(p)) refresh(p);
+    } else if (w.kind == ShapeKind::Mesh ? !fieldsUnchanged(p) : !sameFields(readFields(*w.collider, w.kind), w.fields)) {
+      refresh(p);
+    }
+    w.queued = false;
   }
+  lastMovedChecks = queued.size();
+  queued.clear();
+  queuedBodies.clear();
   for (auto& b : bodies)
     if (b->structureDirty) rebuildBody(*b);
-  syncedEpoch = Transform::changeEpoch();
   membershipChanged = false;
 }
 
 void Simulation::syncForQuery() {
-  if (!membershipChanged && syncedEpoch == Transform::changeEpoch()) return;
-  sync();
+  if (membershipChanged) {
+    sync();
+    return;
+  }
+  collectMoved();
+  lastMovedChecks = queued.size();
+  if (queued.empty() && queuedBodies.empty()) return;
+  bool rebuild = false;
+  for (BodyProxy* b : queuedBodies) {
+    syncBody(*b);
+    b->queued = false;
+    rebuild = rebuild || b->structureDirty;
+  }
+  for (ColliderProxy* p : queued) {
+    Watch& w = watches[p->listIndex];
+    if (w.dirty || !p->chain.unchanged() || !fieldsUnchanged(*p)) refresh(*p);
+    w.queued = false;
+    rebuild = rebuild || (p->body && p->body->structureDirty);
+  }
+  queued.clear();
+  queuedBodies.clear();
+  if (rebuild)
+    for (auto& b : bodies)
+      if (b->structureDirty) rebuildBody(*b);
+}
+
+void Simulation::checkFields() {
+  if (membershipChanged) return;
+  const std::size_t n = watches.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const Watch& w = watches[i];
+    const bool same = w.kind == ShapeKind::Mesh ? fieldsUnchanged(*colliders[i])
+                                                : sameFields(readFields(*w.collider, w.kind), w.fields);
+    if (!same) {
+      membershipChanged = true;
+      return;
+    }
+  }
 }
 
 }  // namespace engine::physics::detail

@@ -113,6 +113,7 @@ void Simulation::addCollider(Collider& c) {
   p.tag.collider = &p;
   p.listIndex = colliders.size();
   c.proxy_ = &p;
+  c.transform().addPoseWatch();
   Watch w;
   w.collider = &c;
   w.kind = p.kind;
@@ -127,6 +128,7 @@ void Simulation::removeCollider(Collider& c) {
   takeOut(*p);
   setBody(*p, nullptr);
   c.proxy_ = nullptr;
+  c.transform().removePoseWatch();
   const std::size_t at = p->listIndex;
   if (at + 1 != colliders.size()) {
     std::swap(colliders[at], colliders.back());
@@ -156,6 +158,7 @@ void Simulation::addBody(Rigidbody& rb) {
   b.body->setLinearVelocity(toBt(rb.velocity_));
   b.listIndex = bodies.size();
   rb.proxy_ = &b;
+  rb.transform().addPoseWatch();
   bodies.push_back(std::move(owned));
   // Colliders below may now belong to this body.
   for (Collider* c : rb.gameObject().getComponentsInChildren<Collider>())
@@ -176,6 +179,7 @@ void Simulation::removeBody(Rigidbody& rb) {
     markDirty(*p);
   }
   rb.proxy_ = nullptr;
+  rb.transform().removePoseWatch();
   const std::size_t at = b->listIndex;
   if (at + 1 != bodies.size()) {
     std::swap(bodies[at], bodies.back());
@@ -303,12 +307,15 @@ PhysicsWorld::~PhysicsWorld() = default;
 
 PhysicsWorld& PhysicsWorld::of(World& world) {
   if (auto* existing = world.system<PhysicsWorld>()) return *existing;
-  return world.addSystem<PhysicsWorld>();
+  auto& physics = world.addSystem<PhysicsWorld>();
+  physics.sim_->world = &world;
+  return physics;
 }
 
 void PhysicsWorld::fixedStep(World& world) { sim_->step(world); }
-void PhysicsWorld::beginFrame(World&) { sim_->membershipChanged = true; }
+void PhysicsWorld::beginFrame(World&) { sim_->checkFields(); }
 void PhysicsWorld::syncTransforms() { sim_->sync(); }
+std::size_t PhysicsWorld::movedCollidersLastSync() const { return sim_->lastMovedChecks; }
 
 bool PhysicsWorld::raycast(const Ray& ray, RaycastHit& hit, float maxDistance) {
   std::vector<RaycastHit> out;

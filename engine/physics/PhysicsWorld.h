@@ -30,7 +30,7 @@ class PhysicsWorld final : public System {
   /// One physics step: transforms to the physics world, forces, motion, body poses back to their
   /// transforms, then onTriggerEnter for the trigger contacts that started in this step.
   void fixedStep(World& world) override;
-  /// A new frame: the first ray cast of the frame checks every collider again.
+  /// A new frame: collider fields (sizes, centres, triggers) changed since the last look are read.
   void beginFrame(World& world) override;
 
   /// Brings every collider and body to where its transform (and its fields) now put it. Ray casts and
@@ -47,6 +47,8 @@ class PhysicsWorld final : public System {
   /// Colliders and bodies currently taking part (switched on, on active objects).
   std::size_t colliderCount() const;
   std::size_t bodyCount() const;
+  /// Colliders the last sync looked at because their transforms (or parents') had moved.
+  std::size_t movedCollidersLastSync() const;
 
   // Called by the components.
   void add(Collider& collider);

@@ -119,6 +119,8 @@ struct Watch {
   bool root = false;
   /// Needs a full refresh at the next sync (new, or its body came or went).
   bool dirty = true;
+  /// Its transform or a parent's moved since the last sync: on the sync's list to look at.
+  bool queued = false;
 };
 
 struct ColliderProxy {
@@ -157,6 +159,8 @@ struct BodyProxy {
   bool poseDirty = true;
   bool inWorld = false;
   bool warnedPose = false;
+  /// Its transform or a parent's moved since the last sync.
+  bool queued = false;
 
   // Field values as last applied.
   bool kinematic = false;
@@ -217,17 +221,31 @@ struct Simulation {
   void removeBody(Rigidbody& rb);
 
   // Bringing Bullet up to date with the transforms (PhysicsSync.cpp).
+  /// Everything: every body, every collider's fields, and the colliders whose transforms (or parents)
+  /// moved since the last sync.
   void sync();
-  /// As sync(), but skipped for the second and later ray casts of a frame when no transform anywhere has
-  /// changed and no collider or body came or went since the last sync. A collider field changed after
-  /// a cast is read at the next frame, the next physics step or the next change of any transform.
+  /// Only what changed: the colliders and bodies whose transforms (or parents) moved since the last
+  /// sync, or everything when colliders or bodies came or went. A collider field changed after a cast is
+  /// read at the next frame or the next physics step.
   void syncForQuery();
+  /// The frame's look at collider fields (sizes, centres, triggers): a change makes the next query sync
+  /// in full.
+  void checkFields();
   void markDirty(ColliderProxy& p) {
     watches[p.listIndex].dirty = true;
     membershipChanged = true;
   }
-  std::uint64_t syncedEpoch = ~std::uint64_t{0};
+  /// The world whose moved transforms the syncs read.
+  World* world = nullptr;
   bool membershipChanged = true;
+  /// Colliders the last sync looked at for a move.
+  std::size_t lastMovedChecks = 0;
+  std::vector<Transform*> moved;
+  std::vector<ColliderProxy*> queued;
+  std::vector<BodyProxy*> queuedBodies;
+  /// Puts the colliders and bodies on and below the moved transforms on the lists above.
+  void collectMoved();
+  void queueBelow(const Transform& t);
   void refresh(ColliderProxy& p);
   void syncBody(BodyProxy& b);
   void rebuildBody(BodyProxy& b);

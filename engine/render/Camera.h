@@ -21,6 +21,7 @@ enum class CameraClear { SolidColor, Skybox, DepthOnly, Nothing };
 
 class Camera final : public Component {
  public:
+  static constexpr bool kLiveSet = true;  // the world keeps their live set (World::componentSet)
   bool orthographic = false;
   /// Half the view height in world units (orthographic).
   float orthographicSize = 5.0f;

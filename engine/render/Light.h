@@ -10,6 +10,7 @@ enum class LightType { Directional, Point, Spot };
 
 class Light final : public Component {
  public:
+  static constexpr bool kLiveSet = true;  // the world keeps their live set (World::componentSet)
   LightType type = LightType::Directional;
   Color color = Color::white();
   float intensity = 1.0f;

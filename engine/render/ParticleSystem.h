@@ -21,6 +21,7 @@ struct Particle {
 
 class ParticleSystem final : public Behaviour {
  public:
+  static constexpr bool kLiveSet = true;  // the world keeps their live set (World::componentSet)
   // Level data.
   /// Seconds one cycle of emission lasts.
   float duration = 1.0f;

@@ -14,6 +14,7 @@ namespace engine {
 
 class Renderer : public Component {
  public:
+  static constexpr bool kLiveSet = true;  // the world keeps their live set (World::componentSet)
   /// Level data: the materials as authored, shared between every renderer that names them.
   std::vector<std::shared_ptr<const Material>> sharedMaterials;
   /// Drawn later (on top) within the same render queue when greater.

@@ -28,6 +28,7 @@ constexpr auto enumEntries(TextAlignment) {
 
 class TextMesh final : public Component {
  public:
+  static constexpr bool kLiveSet = true;  // the world keeps their live set (World::componentSet)
   std::string text;
   /// World units per line at scale 1 is characterSize × fontSize / 10.
   float characterSize = 1.0f;

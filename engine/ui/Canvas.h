@@ -20,6 +20,7 @@ enum class CanvasScaleMode {
 
 class Canvas final : public Component {
  public:
+  static constexpr bool kLiveSet = true;  // the world keeps their live set (World::componentSet)
   CanvasScaleMode scaleMode = CanvasScaleMode::ConstantPixelSize;
   /// The screen size the layout was made for, pixels (ScaleWithScreenSize).
   glm::vec2 referenceResolution{800.0f, 600.0f};

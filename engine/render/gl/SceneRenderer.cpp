@@ -25,6 +25,28 @@ namespace engine::gl {
 
 namespace {
 
+// The objects with something to draw (a renderer, a text mesh, particles or a light), in creation order:
+// the world's live sets of those types merged, rather than a walk over every object.
+void collectDrawn(World& world, std::vector<GameObject*>& out) {
+  out.clear();
+  auto byCreation = [](const GameObject* a, const GameObject* b) { return a->creationIndex() < b->creationIndex(); };
+  auto add = [&](const ComponentSet& set) {
+    const auto middle = static_cast<std::ptrdiff_t>(out.size());
+    const GameObject* last = nullptr;
+    for (const auto& e : set.entries()) {
+      if (!e.item || &e.item->gameObject() == last) continue;
+      last = &e.item->gameObject();
+      out.push_back(&e.item->gameObject());
+    }
+    std::inplace_merge(out.begin(), out.begin() + middle, out.end(), byCreation);
+  };
+  add(world.componentSet<MeshRenderer>());
+  add(world.componentSet<TextMesh>());
+  add(world.componentSet<ParticleSystem>());
+  add(world.componentSet<Light>());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+}
+
 // Glyphs of world text are drawn from this raster size and scaled to the text's world size.
 constexpr int kWorldTextPixels = 48;
 constexpr int kTransparentQueue = 2500;
@@ -115,8 +137,8 @@ void SceneRenderer::render(World& world) {
   res_->stream.clear();
   const GLuint soft = res_->textures.soft();
 
-  for (GameObject* obj : world.objects()) {
-    if (!obj->activeInHierarchy()) continue;
+  collectDrawn(world, drawn_);
+  for (GameObject* obj : drawn_) {
     MeshRenderer* renderer = nullptr;
     TextMesh* text = nullptr;
     bool rendererOff = false;

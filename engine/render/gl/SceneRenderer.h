@@ -70,6 +70,7 @@ class SceneRenderer final : public System {
   std::unique_ptr<GlResources> res_;
   std::unique_ptr<InterfacePainter> painter_;
   std::vector<Item> opaque_, transparent_;
+  std::vector<GameObject*> drawn_;
   int drawCalls_ = 0;
 };
 

@@ -216,6 +216,53 @@ TEST_F(RaycastTest, CollidersFollowTheirParents) {
   EXPECT_NEAR(hit.distance, 17.0f, 1e-3f) << "once detached it stays where it was";
 }
 
+TEST_F(RaycastTest, OnlyCollidersWhoseTransformsChangedAreLookedAtAgain) {
+  auto& base = object("base", {0, 0, 10});
+  auto& holder = object("holder", {0, 0, 0}, &base.transform());
+  auto& box = object("box", {0, 0, 10}, &holder.transform());
+  box.addComponent<engine::BoxCollider>();
+  sphere("bystander", {5, 0, 10});
+  auto& physics = engine::PhysicsWorld::of(world);
+  auto ray = [&] {
+    engine::RaycastHit hit;
+    EXPECT_TRUE(raycast(world, {{0, 0, 0}, kForward}, hit));
+    return hit.distance;
+  };
+  ray();
+
+  // Writes of the value already there, as bases make every frame: nothing is marked, nothing re-checked.
+  box.transform().setLocalScale(box.transform().localScale());
+  box.transform().setPosition(box.transform().position());
+  holder.transform().setLocalRotation(holder.transform().localRotation());
+  base.transform().setLocalPosition(base.transform().localPosition());
+  box.transform().setParent(&holder.transform());
+  for (auto* t : {&box.transform(), &holder.transform(), &base.transform()}) EXPECT_FALSE(t->moveMarked());
+  EXPECT_NEAR(ray(), 9.5f, 1e-3f);
+  EXPECT_EQ(physics.movedCollidersLastSync(), 0u);
+
+  // A real move two parents up reaches the collider, and only it.
+  base.transform().setLocalPosition({0, 0, 12});
+  EXPECT_TRUE(base.transform().moveMarked());
+  EXPECT_NEAR(ray(), 11.5f, 1e-3f);
+  EXPECT_EQ(physics.movedCollidersLastSync(), 1u);
+  EXPECT_FALSE(base.transform().moveMarked());
+  EXPECT_NEAR(ray(), 11.5f, 1e-3f);
+  EXPECT_EQ(physics.movedCollidersLastSync(), 0u);
+
+  // A new parent is a new pose even where the local values stay.
+  box.transform().setParent(nullptr, false);
+  EXPECT_NEAR(ray(), 9.5f, 1e-3f);
+  EXPECT_EQ(physics.movedCollidersLastSync(), 1u);
+  base.transform().setLocalPosition({0, 0, 30});
+  EXPECT_NEAR(ray(), 9.5f, 1e-3f) << "its old parents no longer move it";
+  EXPECT_EQ(physics.movedCollidersLastSync(), 0u);
+
+  // Nothing watches a transform without colliders: its moves are not listed at all.
+  auto& loose = object("loose");
+  loose.transform().setLocalPosition({1, 2, 3});
+  EXPECT_FALSE(loose.transform().moveMarked());
+}
+
 TEST_F(RaycastTest, TriggersAreHitLikeSolidColliders) {
   box("trigger", {0, 0, 5}).isTrigger = true;
   box("wall", {0, 0, 10});

@@ -118,7 +118,7 @@ TEST_F(AudioMixerTest, ListenerPausePausesAllButSourcesThatIgnoreIt) {
   step();
   AudioListener::setPause(world, true);
   step();
-  for (const auto& [id, v] : fake->voices) EXPECT_EQ(v.paused, v.file.find("engine") != std::string::npos) << v.file;
+  for (const auto& [id, v] : fake->voices) EXPECT_EQ(v.paused, v.file.find("engine.wav") != std::string::npos) << v.file;
   AudioListener::setPause(world, false);
   step();
   for (const auto& [id, v] : fake->voices) EXPECT_FALSE(v.paused) << v.file;
