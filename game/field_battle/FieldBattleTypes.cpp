@@ -7,8 +7,10 @@
 #include "game/field_battle/Character.h"
 #include "game/field_battle/CharacterManager.h"
 #include "game/field_battle/EnemySpawner.h"
+#include "game/field_battle/HealthBarFill.h"
 #include "game/field_battle/Manager.h"
 #include "game/field_battle/archer.h"
+#include "game/field_battle/autoplay/FieldRun.h"
 
 namespace game {
 
@@ -62,6 +64,9 @@ void registerFieldBattleTypes() {
       .field("arrowSpawner", &archer::arrowSpawner)
       .field("animationArrow", &archer::animationArrow);
   registry.add<Arrow>("Arrow");
+  registry.add<HealthBarFill>("HealthBarFill").field("fill", &HealthBarFill::fill).field("width", &HealthBarFill::width);
+
+  registerFieldRun();
 
   using engine::UiActions;
   UiActions::add("CharacterManager", "selectUnit", &M::selectUnit);

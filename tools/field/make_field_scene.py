@@ -1,0 +1,351 @@
+#!/usr/bin/env python3
+"""Writes the field battle's level data: the soldier templates of both sides (on the jointed figures),
+the arrow and effect templates, their materials, and the scene "GameScene".
+
+    python3 tools/field/make_field_scene.py
+
+The field runs along z: the player's castles and half at z < 0, the enemy's castles and spawn points at
+z > 0. Player soldiers wear blues and greens, enemies reds and oranges; each kind has its own colour,
+headgear or size so it is told apart at a glance.
+"""
+import json
+import os
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
+MAT = "materials/field"
+TPL = "templates/field"
+
+
+def write_json(path, doc):
+    full = os.path.join(ROOT, path)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "w", encoding="utf-8") as f:
+        json.dump(doc, f, indent=1)
+        f.write("\n")
+
+
+def material(name, color, shader="lit"):
+    write_json(f"{MAT}/{name}.json", {"shader": shader, "color": color})
+    return f"{MAT}/{name}.json"
+
+
+def renderer(mesh, mat, **extra):
+    c = {"type": "MeshRenderer", "mesh": mesh, "materials": [mat]}
+    c.update(extra)
+    return c
+
+
+def rect(anchor, pos, size, pivot=None):
+    return {"type": "RectTransform", "anchorMin": anchor, "anchorMax": anchor, "pivot": pivot or anchor,
+            "anchoredPosition": pos, "sizeDelta": size}
+
+
+def text(t, size=22, color=(1, 1, 1, 1), align="middleCenter", bold=True):
+    c = {"type": "Text", "text": t, "fontSize": size, "color": list(color), "alignment": align}
+    if bold:
+        c["fontStyle"] = "bold"
+    return c
+
+
+def image(color, **extra):
+    c = {"type": "Image", "color": list(color)}
+    c.update(extra)
+    return c
+
+
+def call(target, component, method):
+    return {"target": target, "component": component, "method": method}
+
+
+def button(name, anchor, pos, size, color, label, calls, label_size=20, label_color=(1, 1, 1, 1)):
+    b = {"type": "Button"}
+    if calls:
+        b["onClick"] = calls
+    return {"name": name, "components": [rect(anchor, pos, size), image(color), b],
+            "children": [{"name": "Label", "components": [rect([0.5, 0.5], [0, 0], size), text(label, label_size, label_color)]}]}
+
+
+# --- materials --------------------------------------------------------------------------------------
+mats = {
+    "ground": material("ground", [0.36, 0.52, 0.28, 1]),
+    "ground_player": material("ground_player", [0.3, 0.45, 0.3, 1]),
+    "ground_enemy": material("ground_enemy", [0.45, 0.42, 0.27, 1]),
+    "stone_blue": material("castle_player", [0.35, 0.45, 0.8, 1]),
+    "stone_red": material("castle_enemy", [0.78, 0.3, 0.25, 1]),
+    "roof_blue": material("roof_player", [0.15, 0.22, 0.6, 1]),
+    "roof_red": material("roof_enemy", [0.55, 0.12, 0.1, 1]),
+    "flag_gold": material("flag_gold", [0.95, 0.8, 0.2, 1]),
+    "tunic_sword": material("tunic_swordsman", [0.2, 0.35, 0.85, 1]),
+    "tunic_spear": material("tunic_spearman", [0.15, 0.75, 0.85, 1]),
+    "tunic_paladin": material("tunic_paladin", [0.92, 0.92, 0.98, 1]),
+    "tunic_archer": material("tunic_archer", [0.2, 0.65, 0.3, 1]),
+    "tunic_raider": material("tunic_raider", [0.85, 0.15, 0.12, 1]),
+    "tunic_brute": material("tunic_brute", [0.4, 0.08, 0.1, 1]),
+    "tunic_skirm": material("tunic_skirmisher", [0.95, 0.55, 0.1, 1]),
+    "gold": material("gold", [0.95, 0.78, 0.25, 1]),
+    "dark": material("dark_iron", [0.18, 0.18, 0.2, 1]),
+    "bar_back": material("bar_back", [0.08, 0.08, 0.08, 1], "unlit"),
+    "bar_player": material("bar_player", [0.25, 0.95, 0.35, 1], "unlit"),
+    "bar_enemy": material("bar_enemy", [1.0, 0.3, 0.2, 1], "unlit"),
+    "select": material("selection_ring", [1.0, 0.95, 0.3, 0.8], "unlitTransparent"),
+    "target": material("order_target", [1.0, 1.0, 1.0, 0.85], "unlitTransparent"),
+    "bomb_range": material("bomb_range", [1.0, 0.25, 0.1, 0.35], "unlitTransparent"),
+    "spawn": material("spawn_point", [0.6, 0.1, 0.1, 0.6], "unlitTransparent"),
+    "puff": material("puff", [1, 1, 1, 1], "unlitTransparent"),
+    "flash": material("flash", [1, 1, 1, 1], "additive"),
+    "arrow": "materials/figures/wood.json",
+}
+
+
+# --- soldiers ----------------------------------------------------------------------------------------
+def health_bar(owner, side):
+    fill = mats["bar_player"] if side == "Knight" else mats["bar_enemy"]
+    return {"name": "Health", "position": [0, 2.6, 0], "active": False, "children": [
+        {"name": "Back", "scale": [1.3, 0.2, 1], "components": [renderer("quad", mats["bar_back"], sortingOrder=1)]},
+        {"name": "Healthbar", "position": [0, 0, -0.01], "components": [
+            {"type": "Slider", "minValue": 0, "maxValue": 100, "value": 100},
+            {"type": "HealthBarFill", "fill": f"{owner}/Health/Healthbar/Fill", "width": 1.2}],
+         "children": [{"name": "Fill", "scale": [1.2, 0.13, 1], "components": [renderer("quad", fill, sortingOrder=2)]}]},
+    ]}
+
+
+def soldier(name, figure, side, tunic, stats, scale=1.0, extra_children=(), extra_components=(), head=None):
+    enemy = side == "Enemy"
+    torso = {"name": "Torso", "children": [
+        {"name": "ArmL", "components": [{"type": "MeshRenderer", "materials": [tunic]}]},
+        {"name": "ArmR", "components": [{"type": "MeshRenderer", "materials": [tunic]}]}],
+        "components": [{"type": "MeshRenderer", "materials": [tunic]}]}
+    if head:
+        torso["children"].append({"name": "Head", "children": [head]})
+    children = [{"name": "Hips", "children": [torso]}, health_bar(name, side)]
+    if not enemy:
+        children.append({"name": "selected object", "position": [0, 0.05, 0], "rotation": [90, 0, 0],
+                         "scale": [1.6, 1.6, 1], "active": False,
+                         "components": [renderer("disc", mats["select"], sortingOrder=1)]})
+    else:
+        # Enemies carry no marker but the lookup finds an object all the same.
+        children.append({"name": "selected object", "active": False})
+    children += list(extra_children)
+    comps = [
+        {"type": "NavMeshAgent", "speed": stats["speed"], "acceleration": 12, "angularSpeed": 360,
+         "stoppingDistance": stats["stop"], "radius": 0.45 * scale, "height": 2.0 * scale,
+         "obstacleAvoidanceType": "LowQualityObstacleAvoidance", "avoidancePriority": 50},
+        {"type": "Character", "lives": stats["lives"], "damage": stats["damage"],
+         "minAttackDistance": stats["reach"], "castleStoppingDistance": 1.5, "addGold": stats["gold"],
+         "attackTag": "Knight" if enemy else "Enemy",
+         "attackCastleTag": "Player Castle" if enemy else "Enemy Castle",
+         "dieParticles": f"{TPL}/DieEffect.json"},
+    ]
+    if enemy:
+        # Arrows of the player's archers stick in what they touch of an enemy.
+        comps.append({"type": "CapsuleCollider", "isTrigger": True, "radius": 0.45, "height": 1.9, "center": [0, 0.95, 0]})
+    comps += list(extra_components)
+    write_json(f"{TPL}/{name}.json", {"object": {
+        "template": f"templates/figures/{figure}.json", "name": name, "tag": side,
+        "scale": [scale, scale, scale], "components": comps, "children": children}})
+
+
+soldier("Swordsman", "soldier", "Knight", mats["tunic_sword"],
+        {"speed": 3.6, "stop": 1.6, "lives": 110, "damage": 12, "reach": 16, "gold": 2})
+soldier("Spearman", "soldier", "Knight", mats["tunic_spear"],
+        {"speed": 3.3, "stop": 2.2, "lives": 130, "damage": 10, "reach": 16, "gold": 3},
+        head={"name": "Helmet", "components": [{"type": "MeshRenderer", "materials": [mats["gold"]]}]})
+soldier("Paladin", "soldier", "Knight", mats["tunic_paladin"],
+        {"speed": 2.9, "stop": 1.9, "lives": 260, "damage": 18, "reach": 16, "gold": 5}, scale=1.3,
+        head={"name": "Helmet", "components": [{"type": "MeshRenderer", "materials": [mats["gold"]]}]})
+archer_parts = [{"name": "Arrow spawner", "position": [0.3, 1.45, 0.7]}]
+soldier("Bowman", "archer", "Knight", mats["tunic_archer"],
+        {"speed": 3.4, "stop": 11, "lives": 70, "damage": 8, "reach": 18, "gold": 3},
+        extra_children=archer_parts,
+        extra_components=[{"type": "archer", "arrow": f"{TPL}/Arrow.json", "arrowSpawner": "Bowman/Arrow spawner",
+                           "animationArrow": "Bowman/Hips/Torso/ArmR/BowArrow"}])
+soldier("Raider", "soldier", "Enemy", mats["tunic_raider"],
+        {"speed": 3.4, "stop": 1.6, "lives": 85, "damage": 9, "reach": 16, "gold": 10},
+        head={"name": "Helmet", "components": [{"type": "MeshRenderer", "materials": [mats["dark"]]}]})
+soldier("Brute", "soldier", "Enemy", mats["tunic_brute"],
+        {"speed": 2.7, "stop": 2.0, "lives": 190, "damage": 14, "reach": 16, "gold": 15}, scale=1.35,
+        head={"name": "Helmet", "components": [{"type": "MeshRenderer", "materials": [mats["dark"]]}]})
+soldier("Skirmisher", "archer", "Enemy", mats["tunic_skirm"],
+        {"speed": 3.3, "stop": 9, "lives": 60, "damage": 7, "reach": 16, "gold": 12},
+        extra_children=[{"name": "Arrow spawner", "position": [0.3, 1.45, 0.7]}],
+        extra_components=[{"type": "archer", "arrow": f"{TPL}/Arrow.json", "arrowSpawner": "Skirmisher/Arrow spawner",
+                           "animationArrow": "Skirmisher/Hips/Torso/ArmR/BowArrow"}])
+
+write_json(f"{TPL}/Arrow.json", {"object": {"name": "Arrow", "components": [
+    {"type": "Rigidbody", "mass": 0.7, "drag": 0.05},
+    {"type": "SphereCollider", "isTrigger": True, "radius": 0.15},
+    {"type": "Arrow"}],
+    "children": [{"name": "Shaft", "scale": [1.6, 1.6, 1.6], "components": [
+        renderer("file", mats["arrow"], meshFile="figures/meshes/arrow.obj")]}]}})
+
+
+def burst(name, color_from, color_to, count, speed, size, life, gravity, mat, lifetime):
+    write_json(f"{TPL}/{name}.json", {"object": {"name": name, "components": [
+        {"type": "ParticleSystem", "looping": False, "duration": 0.1, "rateOverTime": 0, "burstCount": count,
+         "startLifetime": life, "startSpeed": speed, "startSize": size, "endSize": size * 1.8, "coneAngle": 80,
+         "gravity": gravity, "startColor": color_from, "endColor": color_to, "maxParticles": count,
+         "material": mat},
+        {"type": "DestroyDelayed", "destroyTime": lifetime}]}})
+
+
+burst("DieEffect", [0.85, 0.85, 0.8, 0.9], [0.5, 0.5, 0.5, 0.0], 14, 2.5, 0.5, 0.9, -1.0, mats["puff"], 1.2)
+burst("NewUnitEffect", [0.5, 0.9, 1.0, 0.9], [0.2, 0.5, 1.0, 0.0], 18, 3.0, 0.35, 0.6, 0.0, mats["flash"], 1.0)
+burst("BombExplosion", [1.0, 0.8, 0.3, 1.0], [0.4, 0.1, 0.05, 0.0], 60, 9.0, 1.4, 1.0, 2.0, mats["flash"], 1.5)
+
+
+# --- the scene ---------------------------------------------------------------------------------------
+def castle(name, tag, pos, stone, roof):
+    return {"name": name, "tag": tag, "position": pos, "components": [
+        {"type": "Castle", "lives": 1500, "size": 4}], "children": [
+        {"name": "Keep", "position": [0, 3, 0], "scale": [6, 6, 6], "components": [renderer("cube", stone)]},
+        {"name": "Tower L", "position": [-3.2, 4.5, 0], "scale": [2.4, 4.5, 2.4], "components": [renderer("cylinder", stone)]},
+        {"name": "Tower R", "position": [3.2, 4.5, 0], "scale": [2.4, 4.5, 2.4], "components": [renderer("cylinder", stone)]},
+        {"name": "Roof", "position": [0, 6.6, 0], "scale": [6.6, 1.2, 6.6], "components": [renderer("cube", roof)]},
+        {"name": "Flag", "position": [0, 8.8, 0], "scale": [0.25, 3.2, 0.25], "components": [renderer("cube", mats["flag_gold"])]},
+    ]}
+
+
+UNITS = [("Swordsman", 20, [0.2, 0.35, 0.85, 1]), ("Spearman", 30, [0.15, 0.7, 0.8, 1]),
+         ("Paladin", 50, [0.85, 0.85, 0.92, 1]), ("Bowman", 35, [0.2, 0.6, 0.3, 1])]
+
+unit_buttons = []
+for i, (name, price, colour) in enumerate(UNITS):
+    dark = [0.1, 0.1, 0.1, 1] if name == "Paladin" else [1, 1, 1, 1]
+    b = button(f"{name} button", [0, 0], [80 + 130 * i, 60], [120, 80], colour, f"{name}\n{price}", [], 18, dark)
+    b["components"].append({"type": "Outline", "effectColor": [1, 0.95, 0.2, 1], "effectDistance": [4, -4],
+                            "enabled": i == 0})
+    unit_buttons.append(b)
+
+hud = {"name": "Game panel", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
+                                            "pivot": [0.5, 0.5], "anchoredPosition": [0, 0], "sizeDelta": [0, 0]}],
+       "children": [
+    {"name": "Character panel", "components": [rect([0, 0], [0, 0], [560, 130], [0, 0])], "children": [
+        {"name": "Character buttons", "components": [rect([0, 0], [0, 0], [560, 130], [0, 0])], "children": unit_buttons}]},
+    button("Character selection button", [1, 0], [-250, 60], [130, 70], [1, 1, 1, 1], "Select",
+           [call("Manager", "CharacterManager", "selectCharacters")], 20, [0.1, 0.1, 0.1, 1]),
+    {"name": "Bomb button", "components": [rect([1, 0], [-100, 60], [140, 70]), image([0.25, 0.25, 0.3, 1]),
+                                           {"type": "Button", "onClick": [call("Manager", "CharacterManager", "placeBomb")]}],
+     "children": [{"name": "Loading bar", "components": [rect([0.5, 0], [0, 6], [126, 10], [0.5, 0]),
+                                                         image([1, 0, 0, 1], fillMethod="horizontal", fillAmount=0)]},
+                  {"name": "Label", "components": [rect([0.5, 0.5], [0, 6], [140, 50]), text("BOMB", 24)]}]},
+    button("Gold video button", [1, 0], [-100, 140], [140, 50], [0.85, 0.65, 0.1, 1], "+200 gold",
+           [call("Manager", "CharacterManager", "AddGold500")], 18),
+    {"name": "Gold", "components": [rect([0, 1], [20, -20], [220, 50], [0, 1]), image([0, 0, 0, 0.45])], "children": [
+        {"name": "gold text", "components": [rect([0, 0.5], [60, 0], [150, 50], [0, 0.5]),
+                                             text("0", 30, (1, 0.85, 0.2, 1), "middleLeft")]},
+        {"name": "Coin", "components": [rect([0, 0.5], [12, 0], [36, 36], [0, 0.5]), image([1, 0.8, 0.15, 1])]}]},
+    {"name": "added gold text", "components": [rect([0, 1], [245, -30], [120, 40], [0, 1]),
+                                               text("+10", 26, (1, 0.9, 0.3, 1), "middleLeft")]},
+    {"name": "added 200 gold text", "active": False, "components": [rect([0, 1], [245, -70], [120, 40], [0, 1]),
+                                                                   text("+200", 26, (1, 0.9, 0.3, 1), "middleLeft")]},
+    {"name": "gold warning", "components": [rect([0.5, 0.5], [0, 120], [520, 60]),
+                                            text("Not enough gold!", 34, (1, 0.3, 0.25, 1))]},
+    {"name": "Castles", "components": [rect([0.5, 1], [0, -16], [620, 70], [0.5, 1]), image([0, 0, 0, 0.45])], "children": [
+        {"name": "Player label", "components": [rect([0, 1], [12, -4], [290, 24], [0, 1]), text("Your castles", 18, (0.7, 0.8, 1, 1), "middleLeft")]},
+        {"name": "Enemy label", "components": [rect([1, 1], [-12, -4], [290, 24], [1, 1]), text("Enemy castles", 18, (1, 0.7, 0.6, 1), "middleRight")]},
+        {"name": "Player castle strength back", "components": [rect([0, 0], [12, 10], [290, 26], [0, 0]), image([0.1, 0.1, 0.15, 1])]},
+        {"name": "Player castle strength bar", "components": [rect([0, 0], [12, 10], [290, 26], [0, 0]),
+                                                              image([0.3, 0.5, 1, 1], fillMethod="horizontal", fillOrigin="left")]},
+        {"name": "Player castle strength text", "components": [rect([0, 0], [12, 10], [290, 26], [0, 0]), text("0", 18)]},
+        {"name": "Enemy castle strength back", "components": [rect([1, 0], [-12, 10], [290, 26], [1, 0]), image([0.15, 0.1, 0.1, 1])]},
+        {"name": "Enemy castle strength bar", "components": [rect([1, 0], [-12, 10], [290, 26], [1, 0]),
+                                                             image([1, 0.35, 0.25, 1], fillMethod="horizontal", fillOrigin="right")]},
+        {"name": "Enemy castle strength text", "components": [rect([1, 0], [-12, 10], [290, 26], [1, 0]), text("0", 18)]}]},
+    button("Pause", [1, 1], [-100, -40], [60, 44], [0.2, 0.2, 0.25, 0.9], "II",
+           [call("Manager", "levelmenu", "PauseGame")], 22),
+    button("Surrender", [1, 1], [-190, -40], [100, 44], [0.5, 0.15, 0.15, 0.9], "Give up",
+           [call("Manager", "Manager", "surrender")], 18),
+]}
+
+
+def panel(name, title, title_color, body, buttons, active=True):
+    kids = [{"name": "Title", "components": [rect([0.5, 1], [0, -30], [520, 60], [0.5, 1]), text(title, 44, title_color)]}]
+    kids += body
+    for i, (label, calls) in enumerate(buttons):
+        kids.append(button(label, [0.5, 0], [(i - (len(buttons) - 1) / 2) * 150, 50], [140, 56],
+                           [0.2, 0.3, 0.5, 1], label, calls, 20))
+    return {"name": name, "active": active, "components": [rect([0.5, 0.5], [0, 0], [640, 380]),
+                                                           image([0.05, 0.07, 0.1, 0.92])], "children": kids}
+
+
+pause = panel("Pause menu", "Battle briefing", (1, 0.85, 0.3, 1), [
+    {"name": "Mission", "components": [rect([0.5, 0.5], [0, 20], [560, 160]), text("", 28, (1, 1, 1, 1))]}],
+    [("Continue", [call("Manager", "levelmenu", "gameContinue")]), ("Home", [call("Manager", "levelmenu", "home")]),
+     ("Replay", [call("Manager", "levelmenu", "replay")]), ("Levels", [call("Manager", "levelmenu", "nextlevel")])],
+    active=False)
+victory = panel("Victory panel", "Victory!", (1, 0.85, 0.3, 1), [
+    {"name": "Note", "components": [rect([0.5, 0.5], [0, 20], [560, 120]), text("The next level is open.", 26)]}],
+    [("Next level", [call("Manager", "levelmenu", "nextlevel")]), ("Menu", [call("Manager", "Manager", "endGame")])])
+defeat = panel("Game over panel", "Defeat", (1, 0.35, 0.3, 1), [
+    {"name": "Note", "components": [rect([0.5, 0.5], [0, 20], [560, 120]), text("Your castles have fallen.", 26)]}],
+    [("Replay", [call("Manager", "levelmenu", "replay")]), ("Menu", [call("Manager", "Manager", "endGame")])])
+
+ground_w, ground_d = 120, 110
+objects = [
+    {"name": "Main Camera", "tag": "MainCamera", "position": [0, 62, -78], "rotation": [44, 0, 0], "components": [
+        {"type": "Camera", "fieldOfView": 50, "nearClipPlane": 0.5, "farClipPlane": 400,
+         "backgroundColor": [0.55, 0.72, 0.9, 1]},
+        {"type": "AudioListener"}]},
+    {"name": "Sun", "rotation": [55, 35, 0], "components": [{"type": "Light", "lightType": "directional", "intensity": 1.1}]},
+    {"name": "Field", "tag": "Battle ground", "position": [0, -0.5, 0], "components": [
+        {"type": "BoxCollider", "size": [ground_w, 1, ground_d]},
+        {"type": "NavMeshSource", "kind": "walkable"},
+        {"type": "NavMeshSurface", "cellSize": 0.5, "cellHeight": 0.2, "agentRadius": 0.5}], "children": [
+        {"name": "Grass", "position": [0, 0.5, 0], "scale": [ground_w / 10, 1, ground_d / 10],
+         "components": [renderer("plane", mats["ground"])]},
+        {"name": "Player half", "position": [0, 0.51, -ground_d / 4], "scale": [ground_w / 10, 1, ground_d / 20],
+         "components": [renderer("plane", mats["ground_player"])]},
+        {"name": "Enemy half", "position": [0, 0.51, ground_d / 4], "scale": [ground_w / 10, 1, ground_d / 20],
+         "components": [renderer("plane", mats["ground_enemy"])]}]},
+    castle("Player castle west", "Player Castle", [-25, 0, -45], mats["stone_blue"], mats["roof_blue"]),
+    castle("Player castle east", "Player Castle", [25, 0, -45], mats["stone_blue"], mats["roof_blue"]),
+    castle("Enemy castle west", "Enemy Castle", [-25, 0, 45], mats["stone_red"], mats["roof_red"]),
+    castle("Enemy castle east", "Enemy Castle", [25, 0, 45], mats["stone_red"], mats["roof_red"]),
+]
+for i, x in enumerate([-40, 0, 40]):
+    objects.append({"name": f"Enemy spawn {i + 1}", "tag": "Enemy spawn position", "position": [x, 0, 50],
+                    "rotation": [0, 180, 0], "children": [
+                        {"name": "Mark", "position": [0, 0.03, 0], "rotation": [90, 0, 0], "scale": [3, 3, 1],
+                         "components": [renderer("disc", mats["spawn"])]}]})
+objects += [
+    {"name": "target", "children": [{"name": "Ring", "position": [0, 0.06, 0], "rotation": [90, 0, 0], "scale": [1.4, 1.4, 1],
+                                     "components": [renderer("disc", mats["target"], sortingOrder=1)]}]},
+    {"name": "Bomb range", "position": [0, 75, 0], "rotation": [90, 0, 0], "components": [
+        {"type": "Light", "lightType": "spot", "color": [1, 0.4, 0.2, 1], "intensity": 3, "range": 90, "spotAngle": 12}],
+     "children": [{"name": "Area", "position": [0, 0, 74.9], "scale": [12, 12, 1],
+                   "components": [renderer("disc", mats["bomb_range"], sortingOrder=1)]}]},
+    {"name": "Minimap", "active": False},
+    {"name": "Canvas", "components": [{"type": "Canvas", "scaleMode": "scaleWithScreenSize",
+                                        "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5}],
+     "children": [hud, victory, defeat, pause]},
+    # The two toggles are looked up as "Show/hide units" and "Show/hide minimap": children of a canvas "Show".
+    {"name": "Show", "components": [{"type": "Canvas", "scaleMode": "scaleWithScreenSize",
+                                      "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5, "sortingOrder": 1}],
+     "children": [button("hide units", [0, 0], [590, 60], [44, 44], [0.2, 0.2, 0.25, 0.9], "-",
+                         [call("Manager", "Manager", "showHideUnits")], 26),
+                  button("hide minimap", [1, 1], [-40, -40], [44, 44], [0.2, 0.2, 0.25, 0.9], "+",
+                         [call("Manager", "Manager", "showHideMinimap")], 26)]},
+    {"name": "Manager", "components": [
+        {"type": "AudioSource", "playOnAwake": False},
+        {"type": "CharacterManager", "startGold": 100,
+         "troops": [{"deployableTroops": f"{TPL}/{n}.json", "troopCosts": p} for n, p, _ in UNITS],
+         "troopButtons": [f"Canvas/Game panel/Character panel/Character buttons/{n} button" for n, _, _ in UNITS],
+         "highlightSelectedButton": True, "buttonHighlight": [1, 0.95, 0.2, 1],
+         "rectangleStyle": {"backgroundColor": [0.4, 0.8, 1.0, 0.25]},
+         "newUnitEffect": f"{TPL}/NewUnitEffect.json", "bombLoadingSpeed": 0.05, "BombRange": 12,
+         "bombExplosion": f"{TPL}/BombExplosion.json",
+         "addedGold500Text": "Canvas/Game panel/added 200 gold text"},
+        {"type": "Manager", "destroyCastle": True, "killEnemies": 40, "timeSeconds": 0,
+         "menuTapSfx": "sounds/generated/menu_click.wav", "minimap": {"backgroundColor": [0, 0, 0, 0.5]},
+         "Minimap": "Minimap", "showMinimap": False},
+        {"type": "EnemySpawner", "enemy": f"{TPL}/Raider.json", "enemy2": f"{TPL}/Brute.json",
+         "enemy3": f"{TPL}/Skirmisher.json"},
+        {"type": "levelmenu", "pausemenu": "Canvas/Pause menu", "leveltoload": 0, "leveltoRELOAD": "GameScene"}]},
+]
+write_json("scenes/GameScene.json", {"objects": objects})
+
+build = json.load(open(os.path.join(ROOT, "scenes", "build.json")))
+if "GameScene" not in build["scenes"]:
+    build["scenes"].append("GameScene")
+    with open(os.path.join(ROOT, "scenes", "build.json"), "w", encoding="utf-8") as f:
+        json.dump(build, f)
