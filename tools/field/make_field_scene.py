@@ -109,7 +109,7 @@ def health_bar(owner, side):
     ]}
 
 
-def soldier(name, figure, side, tunic, stats, scale=1.0, extra_children=(), extra_components=(), head=None):
+def soldier(name, figure, side, tunic, stats, scale=1.6, extra_children=(), extra_components=(), head=None):
     enemy = side == "Enemy"
     torso = {"name": "Torso", "children": [
         {"name": "ArmL", "components": [{"type": "MeshRenderer", "materials": [tunic]}]},
@@ -128,7 +128,7 @@ def soldier(name, figure, side, tunic, stats, scale=1.0, extra_children=(), extr
     children += list(extra_children)
     comps = [
         {"type": "NavMeshAgent", "speed": stats["speed"], "acceleration": 12, "angularSpeed": 360,
-         "stoppingDistance": stats["stop"], "radius": 0.45 * scale, "height": 2.0 * scale,
+         "stoppingDistance": stats["stop"], "radius": 0.3 * scale, "height": 1.25 * scale,
          "obstacleAvoidanceType": "LowQualityObstacleAvoidance", "avoidancePriority": 50},
         {"type": "Character", "lives": stats["lives"], "damage": stats["damage"],
          "minAttackDistance": stats["reach"], "castleStoppingDistance": 1.5, "addGold": stats["gold"],
@@ -146,12 +146,12 @@ def soldier(name, figure, side, tunic, stats, scale=1.0, extra_children=(), extr
 
 
 soldier("Swordsman", "soldier", "Knight", mats["tunic_sword"],
-        {"speed": 3.6, "stop": 1.6, "lives": 110, "damage": 12, "reach": 16, "gold": 2})
+        {"speed": 3.6, "stop": 2.0, "lives": 110, "damage": 12, "reach": 16, "gold": 2})
 soldier("Spearman", "soldier", "Knight", mats["tunic_spear"],
         {"speed": 3.3, "stop": 2.2, "lives": 130, "damage": 10, "reach": 16, "gold": 3},
         head={"name": "Helmet", "components": [{"type": "MeshRenderer", "materials": [mats["gold"]]}]})
 soldier("Paladin", "soldier", "Knight", mats["tunic_paladin"],
-        {"speed": 2.9, "stop": 1.9, "lives": 260, "damage": 18, "reach": 16, "gold": 5}, scale=1.3,
+        {"speed": 2.9, "stop": 1.9, "lives": 260, "damage": 18, "reach": 16, "gold": 5}, scale=2.0,
         head={"name": "Helmet", "components": [{"type": "MeshRenderer", "materials": [mats["gold"]]}]})
 archer_parts = [{"name": "Arrow spawner", "position": [0.3, 1.45, 0.7]}]
 soldier("Bowman", "archer", "Knight", mats["tunic_archer"],
@@ -163,7 +163,7 @@ soldier("Raider", "soldier", "Enemy", mats["tunic_raider"],
         {"speed": 3.4, "stop": 1.6, "lives": 85, "damage": 9, "reach": 16, "gold": 10},
         head={"name": "Helmet", "components": [{"type": "MeshRenderer", "materials": [mats["dark"]]}]})
 soldier("Brute", "soldier", "Enemy", mats["tunic_brute"],
-        {"speed": 2.7, "stop": 2.0, "lives": 190, "damage": 14, "reach": 16, "gold": 15}, scale=1.35,
+        {"speed": 2.7, "stop": 2.0, "lives": 190, "damage": 14, "reach": 16, "gold": 15}, scale=2.1,
         head={"name": "Helmet", "components": [{"type": "MeshRenderer", "materials": [mats["dark"]]}]})
 soldier("Skirmisher", "archer", "Enemy", mats["tunic_skirm"],
         {"speed": 3.3, "stop": 9, "lives": 60, "damage": 7, "reach": 16, "gold": 12},
@@ -280,9 +280,9 @@ defeat = panel("Game over panel", "Defeat", (1, 0.35, 0.3, 1), [
     {"name": "Note", "components": [rect([0.5, 0.5], [0, 20], [560, 120]), text("Your castles have fallen.", 26)]}],
     [("Replay", [call("Manager", "levelmenu", "replay")]), ("Menu", [call("Manager", "Manager", "endGame")])])
 
-ground_w, ground_d = 120, 110
+ground_w, ground_d = 80, 90
 objects = [
-    {"name": "Main Camera", "tag": "MainCamera", "position": [0, 62, -78], "rotation": [44, 0, 0], "components": [
+    {"name": "Main Camera", "tag": "MainCamera", "position": [0, 44, -64], "rotation": [38, 0, 0], "components": [
         {"type": "Camera", "fieldOfView": 50, "nearClipPlane": 0.5, "farClipPlane": 400,
          "backgroundColor": [0.55, 0.72, 0.9, 1]},
         {"type": "AudioListener"}]},
@@ -297,13 +297,13 @@ objects = [
          "components": [renderer("plane", mats["ground_player"])]},
         {"name": "Enemy half", "position": [0, 0.51, ground_d / 4], "scale": [ground_w / 10, 1, ground_d / 20],
          "components": [renderer("plane", mats["ground_enemy"])]}]},
-    castle("Player castle west", "Player Castle", [-25, 0, -45], mats["stone_blue"], mats["roof_blue"]),
-    castle("Player castle east", "Player Castle", [25, 0, -45], mats["stone_blue"], mats["roof_blue"]),
-    castle("Enemy castle west", "Enemy Castle", [-25, 0, 45], mats["stone_red"], mats["roof_red"]),
-    castle("Enemy castle east", "Enemy Castle", [25, 0, 45], mats["stone_red"], mats["roof_red"]),
+    castle("Player castle west", "Player Castle", [-16, 0, -30], mats["stone_blue"], mats["roof_blue"]),
+    castle("Player castle east", "Player Castle", [16, 0, -30], mats["stone_blue"], mats["roof_blue"]),
+    castle("Enemy castle west", "Enemy Castle", [-16, 0, 36], mats["stone_red"], mats["roof_red"]),
+    castle("Enemy castle east", "Enemy Castle", [16, 0, 36], mats["stone_red"], mats["roof_red"]),
 ]
-for i, x in enumerate([-40, 0, 40]):
-    objects.append({"name": f"Enemy spawn {i + 1}", "tag": "Enemy spawn position", "position": [x, 0, 50],
+for i, x in enumerate([-26, 0, 26]):
+    objects.append({"name": f"Enemy spawn {i + 1}", "tag": "Enemy spawn position", "position": [x, 0, 41],
                     "rotation": [0, 180, 0], "children": [
                         {"name": "Mark", "position": [0, 0.03, 0], "rotation": [90, 0, 0], "scale": [3, 3, 1],
                          "components": [renderer("disc", mats["spawn"])]}]})

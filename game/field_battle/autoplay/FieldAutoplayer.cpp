@@ -187,7 +187,7 @@ void FieldAutoplayer::playBattle(engine::World& world) {
     const glm::vec3 castle = knights.front()->getComponent<Character>()
                                  ? knights.front()->getComponent<Character>()->castleAttackPosition
                                  : glm::vec3(0, 0, 40);
-    if (screenPointOfWorld(world, {-45, 0, -10}, a) && screenPointOfWorld(world, {45, 0, -40}, b) &&
+    if (screenPointOfWorld(world, {-30, 0, -4}, a) && screenPointOfWorld(world, {30, 0, -26}, b) &&
         screenPointOfWorld(world, castle * 0.6f, goal)) {
       steps_.push_back({Step::KeyDown, {}, "space"});
       steps_.push_back({Step::KeyUp, {}, "space"});
@@ -221,7 +221,7 @@ void FieldAutoplayer::playBattle(engine::World& world) {
     if (!b || !uiPoint(&b->gameObject(), p)) return;
     tapAt(p);
   }
-  std::uniform_real_distribution<float> x(-40.0f, 40.0f), z(-36.0f, -12.0f);
+  std::uniform_real_distribution<float> x(-28.0f, 28.0f), z(-24.0f, -8.0f);
   for (int attempt = 0; attempt < 8; ++attempt) {
     glm::vec2 at;
     if (!screenPointOfWorld(world, {x(rng_), 0.0f, z(rng_)}, at)) continue;

@@ -1,0 +1,136 @@
+// The field battle scene as shipped, played headless through taps: the briefing closed, soldiers bought
+// and placed, walking and fighting, gold from kills, a bomb, a victory by the level's goal and the next
+// level unlocked. And the command line's report of an autoplayed battle.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
+#include "game/field_battle/CharacterManager.h"
+#include "game/field_battle/FieldBattleState.h"
+#include "game/field_battle/Manager.h"
+#include "game/field_battle/autoplay/FieldAutoplayer.h"
+
+namespace {
+
+constexpr double kStep = 1.0 / 30.0;
+
+struct Scene {
+  engine::World world;
+  Scene() {
+    world.input().setScreenSize({1280.0f, 720.0f});
+    world.prefs().setString("VexCurrentLevel", "1");
+    world.prefs().setString("VexUnlockedLevel", "1");
+    world.scenes().loadBuildList();
+    world.scenes().loadNow("GameScene");
+  }
+  void frame() {
+    world.input().beginFrame(static_cast<float>(kStep));
+    world.frame(kStep);
+  }
+  void tapAt(glm::vec2 p) {
+    world.input().beginFrame(static_cast<float>(kStep));
+    world.input().mouseMove(p);
+    world.input().mouseButton(0, true);
+    world.frame(kStep);
+    world.input().beginFrame(static_cast<float>(kStep));
+    world.input().mouseButton(0, false);
+    world.frame(kStep);
+  }
+  void tapUi(const char* name) {
+    engine::GameObject* o = world.find(name);
+    ASSERT_NE(o, nullptr) << name;
+    tapAt(o->getComponent<engine::RectTransform>()->screenRect().center());
+  }
+  glm::vec2 screenOf(glm::vec3 p) {
+    const glm::vec3 s = engine::Camera::main(world)->worldToScreenPoint(p);
+    return {s.x, s.y};
+  }
+  game::FieldBattleState& state() { return game::FieldBattleState::of(world); }
+};
+
+TEST(GameScene, TapsPlayALevelToVictoryAndUnlockTheNext) {
+  Scene s;
+  for (int i = 0; i < 40; ++i) s.frame();
+  ASSERT_TRUE(s.world.find("Pause menu")) << "the briefing opens one second in";
+  EXPECT_EQ(s.world.time().timeScale(), 0.0f);
+  s.tapUi("Continue");
+  EXPECT_EQ(s.world.time().timeScale(), 1.0f);
+
+  auto* manager = s.world.findObjectOfType<game::CharacterManager>();
+  auto* battle = s.world.findObjectOfType<game::Manager>();
+  ASSERT_TRUE(manager && battle);
+  int spent = 0, placed = 0, bombs = 0;
+  engine::Handle<engine::GameObject> first;
+  glm::vec3 firstAt{0.0f};
+  float x = -24.0f;
+  while (!s.state().victory && !s.state().gameOver && battle->time < 600.0f) {
+    const int price = manager->troops[0].troopCosts;
+    if (s.state().gold >= price) {
+      const glm::vec3 at(x, 0.0f, -14.0f);
+      x = x > 24.0f ? -24.0f : x + 6.0f;
+      const int before = s.state().gold;
+      s.tapAt(s.screenOf(at));
+      if (s.state().gold < before) {
+        spent += price;
+        if (!first) {
+          first = s.world.findWithTag("Knight");
+          firstAt = first->transform().position();
+        }
+        ++placed;
+      }
+      continue;
+    }
+    glm::vec3 centre;
+    if (manager->bombProgress >= 1.0f && game::FieldAutoplayer::densestEnemyGroup(s.world, 6.0f, centre) >= 3) {
+      const int kills = s.state().enemiesKilled;
+      s.tapUi("Bomb button");
+      s.tapAt(s.screenOf(centre));
+      s.frame();
+      EXPECT_GT(s.state().enemiesKilled, kills) << "the bomb kills the group it lands on";
+      ++bombs;
+      continue;
+    }
+    s.frame();
+  }
+  EXPECT_TRUE(s.state().victory);
+  EXPECT_FALSE(s.state().gameOver);
+  EXPECT_GE(placed, 5);
+  EXPECT_GE(bombs, 1);
+  // The level's goals: its castles down, or 40 kills.
+  EXPECT_TRUE(battle->enemyCastleStrength <= 0.0f || s.state().enemiesKilled >= 40) << s.state().enemiesKilled;
+  EXPECT_GT(s.state().enemiesKilled, 0);
+  if (first) EXPECT_GT(glm::distance(first->transform().position(), firstAt), 5.0f) << "soldiers walk";
+  // Gold came from kills as well as from the income of 10 every 5 s.
+  const int income = 10 * (1 + static_cast<int>((battle->time - 1.0f) / 5.0f));
+  EXPECT_GT(s.state().gold + spent, 100 + income);
+  EXPECT_EQ(s.world.prefs().getString("VexUnlockedLevel"), "2");
+  EXPECT_TRUE(s.world.find("Victory panel"));
+}
+
+TEST(GameScene, AutoplayedRunReportsADecidedBattle) {
+  const std::string command = std::string(GARRISON_EXECUTABLE) +
+                              " --headless --scene GameScene --autoplay --seed 1 --until-decided"
+                              " --max-game-seconds 900 --data-dir " + ::testing::TempDir() + "field_report 2>/dev/null";
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  ASSERT_TRUE(pipe);
+  std::string out;
+  std::array<char, 512> buf;
+  while (fgets(buf.data(), buf.size(), pipe.get())) out += buf.data();
+  for (const char* key : {"report: victory=", "report: gameOver=", "report: battleTime=", "report: enemiesKilled=",
+                          "report: gold=", "report: playerCastle=", "report: enemyCastle=", "report: soldiers=",
+                          "report: enemies="})
+    EXPECT_NE(out.find(key), std::string::npos) << key;
+  EXPECT_TRUE(out.find("report: victory=1") != std::string::npos || out.find("report: gameOver=1") != std::string::npos)
+      << out;
+}
+
+}  // namespace
