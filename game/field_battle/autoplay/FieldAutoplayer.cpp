@@ -98,6 +98,12 @@ void FieldAutoplayer::playMenus(engine::World& world) {
     return;
   }
   if (scene == "levels") {
+    // The reward chest offered over the level list: tap it open, then take the reward.
+    for (const char* panel : {"chestPanel_H", "chestPanel_V"}) {
+      if (!shown(world.find(panel))) continue;
+      if (!tapObject(world, "OkButton")) tapObject(world, "OpenChestButton");
+      return;
+    }
     engine::GameObject* best = nullptr;
     for (int level = 33; level >= 1 && !best; --level) {
       engine::GameObject* b = world.find("Level#" + std::to_string(level));
