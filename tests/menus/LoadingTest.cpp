@@ -107,39 +107,30 @@ TEST_F(LoadingTest, LevelSelectionShowsTheLoadProgressUntilTheSceneChanges) {
   EXPECT_EQ(texts, expected);
 }
 
-TEST_F(LoadingTest, StartingAFieldBattleLevelWritesItAndAMissingBattleKeepsTheSelection) {
-  engine::log::Capture log;
+TEST_F(LoadingTest, StartingAFieldBattleLevelWritesItAndOpensTheBattle) {
   world.scenes().loadNow("levels");
   frames(1);
   auto* manager = world.findObjectOfType<levelselectmanager>();
   ASSERT_TRUE(manager);
   EXPECT_FALSE(manager->LoadingBar->gameObject().activeSelf());
-  // As when the battle scene is in the build list but fails to load.
-  manager->battleOpen = true;
+  ASSERT_TRUE(manager->battleOpen);
+  EXPECT_FALSE(manager->battleNote->activeSelf());
   manager->StarGame("7");
   EXPECT_EQ(world.prefs().getString("VexCurrentLevel"), "7");
-  EXPECT_TRUE(log.contains("GameScene"));
-  frames(2);
-  EXPECT_EQ(world.scenes().activeScene().name, "levels");
-  EXPECT_TRUE(manager->LevelSlider->activeSelf());
+  EXPECT_FALSE(manager->LevelSlider->activeSelf());
+  for (int i = 0; i < 30 && world.scenes().activeScene().name == "levels"; ++i) frames(1);
+  EXPECT_EQ(world.scenes().activeScene().name, "GameScene");
 }
 
-TEST_F(LoadingTest, WithoutTheBattleSceneTheLevelButtonsAreDisabledAndSaySo) {
-  engine::log::Capture log;
+TEST_F(LoadingTest, WithTheBattleSceneOnlyTheOpenLevelsCanBeStarted) {
+  world.prefs().setString("VexUnlockedLevel", "2");
   world.scenes().loadNow("levels");
   frames(1);
-  auto* manager = world.findObjectOfType<levelselectmanager>();
-  ASSERT_TRUE(manager);
-  ASSERT_FALSE(manager->battleOpen) << "the battle scene has arrived: this case no longer applies";
-  EXPECT_TRUE(manager->battleNote->activeSelf());
-  manager->unlockNextLevel();  // the chest's reward opens a lock, not the button
-  for (auto* lock : world.findObjectsOfType<game::LockUnlockButton>())
-    EXPECT_FALSE(lock->gameObject().getComponent<engine::Button>()->interactable) << lock->gameObject().name();
-  manager->StarGame("1");
-  frames(2);
-  EXPECT_FALSE(log.contains("GameScene"));
-  EXPECT_FALSE(world.prefs().hasKey("VexCurrentLevel"));
-  EXPECT_EQ(world.scenes().activeScene().name, "levels");
+  for (auto* lock : world.findObjectsOfType<game::LockUnlockButton>()) {
+    const std::string& name = lock->gameObject().name();
+    const bool open = name == "Level#1" || name == "Level#2";
+    EXPECT_EQ(lock->gameObject().getComponent<engine::Button>()->interactable, open) << name;
+  }
 }
 
 TEST_F(LoadingTest, TheChestIsOfferedOnceAndNotAgainUntilItsCoolDownHasPassed) {

@@ -88,10 +88,8 @@ TEST_F(NewPlayerRun, EveryFieldBattleScreenLeadsBackToTheFirstOne) {
   const ProgramRun run = play("--scene start --keep-log --frames 900", script);
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_EQ(run.report.count("scenes") ? run.report.at("scenes") : "",
-            "start>menu>start>menu>quit>start>menu>levels>start");
-  // Without the battle scene a level button starts nothing and asks for no missing scene.
-  EXPECT_FALSE(run.has("GameScene")) << run.output;
-  EXPECT_FALSE(run.report.count("VexCurrentLevel")) << run.output;
+            "start>menu>start>menu>quit>start>menu>levels>GameScene");
+  EXPECT_EQ(run.report.count("VexCurrentLevel") ? run.report.at("VexCurrentLevel") : "", "1") << run.output;
 }
 
 TEST_F(NewPlayerRun, UntilDecidedEndsOnlyOnceTheBoardHasStoredTheLevel) {
