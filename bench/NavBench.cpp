@@ -1,5 +1,7 @@
 // Costs of navigation: building the field battle's mesh, and one crowd step of two armies walking into
 // each other with every soldier re-targeting a moving opponent every frame.
+#include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -88,21 +90,38 @@ void BM_CrowdUpdate(benchmark::State& state) {
   // A battle lasts this many frames in the measurement before a fresh one is set up.
   constexpr int kFramesPerBattle = 900;
   int frames = 0;
-  for (int i = 0; i < 30; ++i) battle->frame();
+  std::uint64_t searches = 0, battleFrames = 0;
+  std::vector<double> frameMs;
+  auto fresh = [&] {
+    if (battle) {
+      searches += engine::NavCrowd::of(battle->world).searchesStarted();
+      battleFrames += battle->world.framesRun();
+    }
+    battle = std::make_unique<Battle>(n);
+    // The first second: every soldier's first search has been handed out.
+    for (int i = 0; i < 60; ++i) battle->frame();
+    frames = 0;
+  };
+  battle.reset();
+  fresh();
   for (auto _ : state) {
     if (++frames > kFramesPerBattle) {
       state.PauseTiming();
-      battle = std::make_unique<Battle>(n);
-      for (int i = 0; i < 30; ++i) battle->frame();
-      frames = 0;
+      fresh();
       state.ResumeTiming();
     }
+    const auto started = std::chrono::steady_clock::now();
     battle->frame();
+    frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
   }
-  auto& crowd = engine::NavCrowd::of(battle->world);
-  state.counters["agents"] = static_cast<double>(crowd.agentCount());
-  state.counters["searches_per_frame"] =
-      static_cast<double>(crowd.searchesStarted()) / static_cast<double>(battle->world.framesRun());
+  searches += engine::NavCrowd::of(battle->world).searchesStarted();
+  battleFrames += battle->world.framesRun();
+  std::sort(frameMs.begin(), frameMs.end());
+  auto at = [&](double share) { return frameMs.empty() ? 0.0 : frameMs[static_cast<std::size_t>(share * (frameMs.size() - 1))]; };
+  state.counters["agents"] = static_cast<double>(engine::NavCrowd::of(battle->world).agentCount());
+  state.counters["median_ms"] = at(0.5);
+  state.counters["p90_ms"] = at(0.9);
+  state.counters["searches_per_frame"] = static_cast<double>(searches) / static_cast<double>(battleFrames);
 }
 BENCHMARK(BM_CrowdUpdate)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 

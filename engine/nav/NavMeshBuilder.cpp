@@ -168,6 +168,12 @@ NavMeshTileData buildNavMeshTile(const NavInputGeometry& geometry, const NavBuil
 namespace {
 
 constexpr std::size_t align4(std::size_t x) { return (x + 3) & ~std::size_t(3); }
+// Scenes are far smaller than this; tiles claiming more are damaged.
+constexpr float kMaxCoordinate = 1.0e5f;
+// Detail vertices may stand a little above or below the polygon bounds.
+constexpr float kBoundsSlack = 1.0f;
+// A detail triangle's edge flags, two bits per edge; the low one marks an edge of the polygon's outline.
+constexpr std::uint8_t kAnyBoundaryEdge = 0x01 | 0x04 | 0x10;
 
 }  // namespace
 
@@ -181,10 +187,10 @@ std::string checkNavMeshTile(const std::uint8_t* data, std::size_t size) {
   if (bad(h.polyCount, 0xffff) || h.polyCount == 0) return "polygon count " + std::to_string(h.polyCount) + " is out of range";
   if (bad(h.vertCount, 0xffff) || h.vertCount < 3) return "vertex count " + std::to_string(h.vertCount) + " is out of range";
   if (bad(h.maxLinkCount, 1 << 24)) return "link count " + std::to_string(h.maxLinkCount) + " is out of range";
-  if (h.detailMeshCount != h.polyCount - h.offMeshConCount) return "detail mesh count does not match the polygons";
+  if (h.detailMeshCount != h.polyCount) return "detail mesh count does not match the polygons";
+  if (h.offMeshConCount != 0 || h.offMeshBase != h.polyCount) return "off-mesh links are not expected";
   if (bad(h.detailVertCount, 1 << 24) || bad(h.detailTriCount, 1 << 24)) return "detail counts are out of range";
   if (bad(h.bvNodeCount, 2 * h.polyCount)) return "bounding volume count is out of range";
-  if (h.offMeshConCount != 0 || h.offMeshBase != h.polyCount) return "off-mesh links are not expected";
   for (int i = 0; i < 3; ++i)
     if (!std::isfinite(h.bmin[i]) || !std::isfinite(h.bmax[i]) || h.bmin[i] > h.bmax[i]) return "the bounds are not valid";
   if (!std::isfinite(h.bvQuantFactor) || h.bvQuantFactor <= 0.0f) return "the bounding volume scale is not valid";
@@ -211,10 +217,19 @@ std::string checkNavMeshTile(const std::uint8_t* data, std::size_t size) {
   offset += align4(4 * h.detailTriCount);
   const auto* nodes = reinterpret_cast<const dtBVNode*>(data + offset);
 
-  for (int i = 0; i < 3 * h.vertCount; ++i)
-    if (!std::isfinite(verts[i])) return "vertex " + std::to_string(i / 3) + " is not finite";
-  for (int i = 0; i < 3 * h.detailVertCount; ++i)
-    if (!std::isfinite(detailVerts[i])) return "detail vertex " + std::to_string(i / 3) + " is not finite";
+  // Every vertex inside the tile's bounds (Detour's searches assume it: a vertex far outside makes their
+  // distances overflow).
+  for (int i = 0; i < 3; ++i)
+    if (std::abs(h.bmin[i]) > kMaxCoordinate || std::abs(h.bmax[i]) > kMaxCoordinate) return "the bounds are too large";
+  const auto inside = [&](const float* v) {
+    for (int i = 0; i < 3; ++i)
+      if (!(v[i] >= h.bmin[i] - kBoundsSlack && v[i] <= h.bmax[i] + kBoundsSlack)) return false;
+    return true;
+  };
+  for (int i = 0; i < h.vertCount; ++i)
+    if (!inside(verts + 3 * i)) return "vertex " + std::to_string(i) + " lies outside the tile";
+  for (int i = 0; i < h.detailVertCount; ++i)
+    if (!inside(detailVerts + 3 * i)) return "detail vertex " + std::to_string(i) + " lies outside the tile";
   for (int p = 0; p < h.polyCount; ++p) {
     const dtPoly& poly = polys[p];
     if (poly.vertCount < 3 || poly.vertCount > DT_VERTS_PER_POLYGON) return "polygon " + std::to_string(p) + " has a bad corner count";
@@ -226,13 +241,23 @@ std::string checkNavMeshTile(const std::uint8_t* data, std::size_t size) {
         return "polygon " + std::to_string(p) + " names a neighbour that does not exist";
     }
     const dtPolyDetail& d = details[p];
+    if (d.triCount == 0) return "polygon " + std::to_string(p) + " has no detail triangles";
     if (static_cast<long long>(d.vertBase) + d.vertCount > h.detailVertCount ||
         static_cast<long long>(d.triBase) + d.triCount > h.detailTriCount)
       return "polygon " + std::to_string(p) + " has detail triangles out of range";
-    for (int t = 0; t < d.triCount; ++t)
+    bool outlined = false;
+    for (int t = 0; t < d.triCount; ++t) {
+      const std::uint8_t* tri = detailTris + (d.triBase + t) * 4;
+      outlined = outlined || (tri[3] & kAnyBoundaryEdge) != 0;
       for (int k = 0; k < 3; ++k)
-        if (detailTris[(d.triBase + t) * 4 + k] >= poly.vertCount + d.vertCount)
+        if (tri[k] >= poly.vertCount + d.vertCount)
           return "polygon " + std::to_string(p) + " has a detail triangle with a bad corner";
+      // Detour finds a polygon's edges through its triangles' corners; a triangle must have three.
+      if (tri[0] == tri[1] || tri[1] == tri[2] || tri[0] == tri[2])
+        return "polygon " + std::to_string(p) + " has a detail triangle with a repeated corner";
+    }
+    // ... and its outline through the triangle edges marked as the polygon's boundary.
+    if (!outlined) return "polygon " + std::to_string(p) + " has no outline among its detail triangles";
   }
   // Detour links every edge of every polygon (and two per portal to a neighbour tile); one tile needs
   // at most one link per polygon edge.
@@ -240,7 +265,7 @@ std::string checkNavMeshTile(const std::uint8_t* data, std::size_t size) {
   for (int p = 0; p < h.polyCount; ++p) edges += polys[p].vertCount;
   if (h.maxLinkCount < edges) return "the tile has room for fewer links than it has polygon edges";
   for (int n = 0; n < h.bvNodeCount; ++n) {
-    const int i = nodes[n].i;
+    const long long i = nodes[n].i;
     if (i >= 0 ? i >= h.polyCount : (n - i > h.bvNodeCount)) return "bounding volume node " + std::to_string(n) + " leads outside the tile";
   }
   return {};
