@@ -31,23 +31,23 @@ class FuzzUnit : public engine::NetworkBehaviour {
   void onDeserialize(engine::NetReader& in, bool initialState) override { vars.read(in, initialState); }
 };
 
-template <const game::MessageSpec& Spec>
+template <const game::MessageEntry& Entry>
 bool handle(engine::NetworkBehaviour& self, engine::NetReader& in) {
-  if (Spec.kind == game::MessageKind::Command ? !game::commandHandlerMayRun(self, Spec)
-                                              : !game::rpcHandlerMayRun(self, Spec))
+  if (Entry.kind == game::MessageKind::Command ? !game::commandHandlerMayRun(self, Entry)
+                                              : !game::rpcHandlerMayRun(self, Entry))
     return true;
-  return game::readArguments(in, Spec).has_value();
+  return game::readArguments(in, Entry).has_value();
 }
 
 template <std::size_t... I>
 void registerAll(std::index_sequence<I...>) {
   using namespace game::msg;
-  static constexpr const game::MessageSpec* specs[] = {&CmdSpawnUnit, &CmdEnemyUnitKilled, &CmdSpawnExplosion,
+  static constexpr const game::MessageEntry* entries[] = {&CmdSpawnUnit, &CmdEnemyUnitKilled, &CmdSpawnExplosion,
                                                        &RpcAddTags, &RpcEnemyUnitKilled, &CmdGoToClickedPosition,
                                                        &RpcSetClosestCastle, &RpcSetCurrentTarget,
                                                        &RpcChangeDestination, &RpcSetAnimation, &RpcResumeAgent,
                                                        &CmdShoot, &RpcAssignArrow, &RpcEndBattle};
-  (game::registerHandler<FuzzUnit>(*specs[I], &handle<*specs[I]>), ...);
+  (game::registerHandler<FuzzUnit>(*entries[I], &handle<*entries[I]>), ...);
 }
 
 engine::TemplateRef makeTemplate(const char* path) {

@@ -12,23 +12,23 @@ namespace game {
 
 namespace {
 template <class T>
-const T& expect(const NetArg& value, const MessageSpec* spec, std::size_t index) {
+const T& expect(const NetArg& value, const MessageEntry* entry, std::size_t index) {
   if (const T* v = std::get_if<T>(&value)) return *v;
   throw std::invalid_argument("argument " + std::to_string(index + 1) + " of " +
-                              std::string(spec ? spec->name : "a message") + " has the wrong type");
+                              std::string(entry ? entry->name : "a message") + " has the wrong type");
 }
 
-void writeArg(engine::NetWriter& out, ArgType type, const NetArg& value, const MessageSpec* spec, std::size_t i) {
+void writeArg(engine::NetWriter& out, ArgType type, const NetArg& value, const MessageEntry* entry, std::size_t i) {
   switch (type) {
-    case ArgType::Float: out.writeFloat(expect<float>(value, spec, i)); break;
-    case ArgType::Vector: out.writeVector(expect<glm::vec3>(value, spec, i)); break;
-    case ArgType::Rotation: out.writeRotation(expect<glm::quat>(value, spec, i)); break;
-    case ArgType::Colour: out.writeColor(expect<engine::Color>(value, spec, i)); break;
-    case ArgType::Int: out.writeInt(expect<std::int32_t>(value, spec, i)); break;
-    case ArgType::Bool: out.writeBool(expect<bool>(value, spec, i)); break;
-    case ArgType::String: out.writeString(expect<std::string>(value, spec, i)); break;
+    case ArgType::Float: out.writeFloat(expect<float>(value, entry, i)); break;
+    case ArgType::Vector: out.writeVector(expect<glm::vec3>(value, entry, i)); break;
+    case ArgType::Rotation: out.writeRotation(expect<glm::quat>(value, entry, i)); break;
+    case ArgType::Colour: out.writeColor(expect<engine::Color>(value, entry, i)); break;
+    case ArgType::Int: out.writeInt(expect<std::int32_t>(value, entry, i)); break;
+    case ArgType::Bool: out.writeBool(expect<bool>(value, entry, i)); break;
+    case ArgType::String: out.writeString(expect<std::string>(value, entry, i)); break;
     case ArgType::ObjectRef:
-    case ArgType::ObjectId: out.writePacked(expect<NetObjectRef>(value, spec, i).netId); break;
+    case ArgType::ObjectId: out.writePacked(expect<NetObjectRef>(value, entry, i).netId); break;
   }
 }
 
@@ -55,23 +55,23 @@ engine::GameObject* objectOf(engine::World& world, NetObjectRef ref) {
 
 void writeArgument(engine::NetWriter& out, ArgType type, const NetArg& value) { writeArg(out, type, value, nullptr, 0); }
 
-void writeMessage(engine::NetWriter& out, const MessageSpec& spec, std::uint32_t objectId,
+void writeMessage(engine::NetWriter& out, const MessageEntry& entry, std::uint32_t objectId,
                   const std::vector<NetArg>& args) {
-  if (args.size() != spec.argCount)
-    throw std::invalid_argument(std::string(spec.name) + " takes " + std::to_string(spec.argCount) +
+  if (args.size() != entry.argCount)
+    throw std::invalid_argument(std::string(entry.name) + " takes " + std::to_string(entry.argCount) +
                                 " arguments, not " + std::to_string(args.size()));
   out.writeU16(0);
-  out.writeU16(spec.kind == MessageKind::Command ? kCommandMessageType : kRemoteCallMessageType);
-  out.writePacked(spec.identifier);
+  out.writeU16(entry.kind == MessageKind::Command ? kCommandMessageType : kRemoteCallMessageType);
+  out.writePacked(entry.identifier);
   out.writePacked(objectId);
-  for (std::size_t i = 0; i < spec.argCount; ++i) writeArg(out, spec.args[i].type, args[i], &spec, i);
+  for (std::size_t i = 0; i < entry.argCount; ++i) writeArg(out, entry.args[i].type, args[i], &entry, i);
 }
 
-std::optional<std::vector<NetArg>> readArguments(engine::NetReader& in, const MessageSpec& spec) {
+std::optional<std::vector<NetArg>> readArguments(engine::NetReader& in, const MessageEntry& entry) {
   std::vector<NetArg> args;
-  args.reserve(spec.argCount);
-  for (std::size_t i = 0; i < spec.argCount; ++i) {
-    switch (spec.args[i].type) {
+  args.reserve(entry.argCount);
+  for (std::size_t i = 0; i < entry.argCount; ++i) {
+    switch (entry.args[i].type) {
       case ArgType::Float: args.emplace_back(in.readFloat()); break;
       case ArgType::Vector: args.emplace_back(in.readVector()); break;
       case ArgType::Rotation: args.emplace_back(in.readRotation()); break;
@@ -87,38 +87,38 @@ std::optional<std::vector<NetArg>> readArguments(engine::NetReader& in, const Me
   return args;
 }
 
-SendRoute sendCommand(engine::NetworkBehaviour& self, const MessageSpec& spec, const std::vector<NetArg>& args) {
+SendRoute sendCommand(engine::NetworkBehaviour& self, const MessageEntry& entry, const std::vector<NetArg>& args) {
   if (!programIsClient(self)) {
-    engine::log::error("Command function " + std::string(spec.name) + " called on server.");
+    engine::log::error("Command function " + std::string(entry.name) + " called on server.");
     return SendRoute::Refused;
   }
   if (programIsServer(self)) return SendRoute::RunHere;
   engine::NetWriter out;
-  writeMessage(out, spec, self.netId(), args);
-  self.sendCommandMessage(out, spec.name);
+  writeMessage(out, entry, self.netId(), args);
+  self.sendCommandMessage(out, entry.name);
   return SendRoute::Sent;
 }
 
-bool sendRpc(engine::NetworkBehaviour& self, const MessageSpec& spec, const std::vector<NetArg>& args) {
+bool sendRpc(engine::NetworkBehaviour& self, const MessageEntry& entry, const std::vector<NetArg>& args) {
   if (!programIsServer(self)) {
-    engine::log::error("RPC Function " + std::string(spec.name) + " called on client.");
+    engine::log::error("RPC Function " + std::string(entry.name) + " called on client.");
     return false;
   }
   engine::NetWriter out;
-  writeMessage(out, spec, self.netId(), args);
-  self.sendRpcMessage(out, spec.name);
+  writeMessage(out, entry, self.netId(), args);
+  self.sendRpcMessage(out, entry.name);
   return true;
 }
 
-bool commandHandlerMayRun(engine::NetworkBehaviour& self, const MessageSpec& spec) {
+bool commandHandlerMayRun(engine::NetworkBehaviour& self, const MessageEntry& entry) {
   if (programIsServer(self)) return true;
-  engine::log::error("Command " + std::string(spec.name) + " called on client.");
+  engine::log::error("Command " + std::string(entry.name) + " called on client.");
   return false;
 }
 
-bool rpcHandlerMayRun(engine::NetworkBehaviour& self, const MessageSpec& spec) {
+bool rpcHandlerMayRun(engine::NetworkBehaviour& self, const MessageEntry& entry) {
   if (programIsClient(self)) return true;
-  engine::log::error("RPC " + std::string(spec.name) + " called on server.");
+  engine::log::error("RPC " + std::string(entry.name) + " called on server.");
   return false;
 }
 

@@ -54,11 +54,11 @@ using NetArg = std::variant<float, glm::vec3, glm::quat, engine::Color, std::int
 
 /// Writes a whole message: header (length 0, type), identifier, object id, arguments. Throws
 /// std::invalid_argument when the arguments do not match the table.
-void writeMessage(engine::NetWriter& out, const MessageSpec& spec, std::uint32_t objectId,
+void writeMessage(engine::NetWriter& out, const MessageEntry& entry, std::uint32_t objectId,
                   const std::vector<NetArg>& args);
 void writeArgument(engine::NetWriter& out, ArgType type, const NetArg& value);
 /// Reads a message's arguments in table order; nullopt (the reason in `in`) when they cannot be read.
-std::optional<std::vector<NetArg>> readArguments(engine::NetReader& in, const MessageSpec& spec);
+std::optional<std::vector<NetArg>> readArguments(engine::NetReader& in, const MessageEntry& entry);
 
 enum class SendRoute {
   Refused,  // wrong side: logged, nothing sent
@@ -68,26 +68,26 @@ enum class SendRoute {
 
 /// A command sender: "Command function <name> called on server." when this program has no client side;
 /// RunHere on a host; otherwise the message goes to the server.
-SendRoute sendCommand(engine::NetworkBehaviour& self, const MessageSpec& spec, const std::vector<NetArg>& args);
+SendRoute sendCommand(engine::NetworkBehaviour& self, const MessageEntry& entry, const std::vector<NetArg>& args);
 /// A remote-call sender: "RPC Function <name> called on client." when this program has no server side;
 /// otherwise every client runs it (the host's own at once). True when sent.
-bool sendRpc(engine::NetworkBehaviour& self, const MessageSpec& spec, const std::vector<NetArg>& args);
+bool sendRpc(engine::NetworkBehaviour& self, const MessageEntry& entry, const std::vector<NetArg>& args);
 
 /// A command handler's gate: "Command <name> called on client." (false) when there is no server side.
-bool commandHandlerMayRun(engine::NetworkBehaviour& self, const MessageSpec& spec);
+bool commandHandlerMayRun(engine::NetworkBehaviour& self, const MessageEntry& entry);
 /// A remote-call handler's gate: "RPC <name> called on server." (false) when there is no client side.
-bool rpcHandlerMayRun(engine::NetworkBehaviour& self, const MessageSpec& spec);
+bool rpcHandlerMayRun(engine::NetworkBehaviour& self, const MessageEntry& entry);
 
-/// Registers the handler of `spec` for behaviours of class T.
+/// Registers the handler of `entry` for behaviours of class T.
 template <class T>
-void registerHandler(const MessageSpec& spec, engine::NetHandler handler) {
-  engine::NetCallEntry entry;
-  entry.name = std::string(spec.name);
-  entry.kind = spec.kind == MessageKind::Command ? engine::NetCallKind::Command : engine::NetCallKind::RemoteCall;
-  entry.identifier = spec.identifier;
-  entry.type = std::type_index(typeid(T));
-  entry.handler = handler;
-  engine::NetClassRegistry::global().addHandler(std::move(entry));
+void registerHandler(const MessageEntry& entry, engine::NetHandler handler) {
+  engine::NetCallEntry call;
+  call.name = std::string(entry.name);
+  call.kind = entry.kind == MessageKind::Command ? engine::NetCallKind::Command : engine::NetCallKind::RemoteCall;
+  call.identifier = entry.identifier;
+  call.type = std::type_index(typeid(T));
+  call.handler = handler;
+  engine::NetClassRegistry::global().addHandler(std::move(call));
 }
 
 /// The four networked classes, for the compatibility check.

@@ -40,7 +40,7 @@ struct MessageArg {
   ArgType type;
 };
 
-struct MessageSpec {
+struct MessageEntry {
   std::string_view name;
   MessageKind kind;
   std::uint32_t identifier;
@@ -52,40 +52,40 @@ struct MessageSpec {
 namespace msg {
 using enum ArgType;
 using enum MessageKind;
-inline constexpr MessageSpec CmdSpawnUnit{
+inline constexpr MessageEntry CmdSpawnUnit{
     "CmdSpawnUnit", Command, 0xA546AAA9, "CharacterManagerMultiplayer", {{{"position", Vector}, {"unit", Int}}}, 2};
-inline constexpr MessageSpec CmdEnemyUnitKilled{"CmdEnemyUnitKilled", Command, 0x93460C53,
+inline constexpr MessageEntry CmdEnemyUnitKilled{"CmdEnemyUnitKilled", Command, 0x93460C53,
                                                 "CharacterManagerMultiplayer",
                                                 {{{"tag", String}, {"unitType", String}}}, 2};
-inline constexpr MessageSpec CmdSpawnExplosion{
+inline constexpr MessageEntry CmdSpawnExplosion{
     "CmdSpawnExplosion", Command, 0x24325110, "CharacterManagerMultiplayer", {{{"position", Vector}}}, 1};
-inline constexpr MessageSpec RpcAddTags{"RpcAddTags", RemoteCall, 0xF92BC14E, "CharacterManagerMultiplayer",
+inline constexpr MessageEntry RpcAddTags{"RpcAddTags", RemoteCall, 0xF92BC14E, "CharacterManagerMultiplayer",
                                         {{{"newTroop", ObjectRef},
                                           {"tag", String},
                                           {"attackTag", String},
                                           {"attackCastleTag", String},
                                           {"color", Colour}}},
                                         5};
-inline constexpr MessageSpec RpcEnemyUnitKilled{"RpcEnemyUnitKilled", RemoteCall, 0x483D01BD,
+inline constexpr MessageEntry RpcEnemyUnitKilled{"RpcEnemyUnitKilled", RemoteCall, 0x483D01BD,
                                                 "CharacterManagerMultiplayer",
                                                 {{{"tag", String}, {"unitType", String}}}, 2};
-inline constexpr MessageSpec CmdGoToClickedPosition{"CmdGoToClickedPosition", Command, 0xFEBF2BDC,
+inline constexpr MessageEntry CmdGoToClickedPosition{"CmdGoToClickedPosition", Command, 0xFEBF2BDC,
                                                     "CharacterMultiplayer", {{{"position", Vector}}}, 1};
-inline constexpr MessageSpec RpcSetClosestCastle{"RpcSetClosestCastle", RemoteCall, 0x787C6036,
+inline constexpr MessageEntry RpcSetClosestCastle{"RpcSetClosestCastle", RemoteCall, 0x787C6036,
                                                  "CharacterMultiplayer",
                                                  {{{"attackPosition", Vector}, {"castleId", Int}}}, 2};
-inline constexpr MessageSpec RpcSetCurrentTarget{"RpcSetCurrentTarget", RemoteCall, 0x9DBBB3EF,
+inline constexpr MessageEntry RpcSetCurrentTarget{"RpcSetCurrentTarget", RemoteCall, 0x9DBBB3EF,
                                                  "CharacterMultiplayer", {{{"netID", ObjectId}}}, 1};
-inline constexpr MessageSpec RpcChangeDestination{"RpcChangeDestination", RemoteCall, 0x1A010E57,
+inline constexpr MessageEntry RpcChangeDestination{"RpcChangeDestination", RemoteCall, 0x1A010E57,
                                                   "CharacterMultiplayer", {{{"newDestination", Int}}}, 1};
-inline constexpr MessageSpec RpcSetAnimation{"RpcSetAnimation", RemoteCall, 0x8401FD89, "CharacterMultiplayer",
+inline constexpr MessageEntry RpcSetAnimation{"RpcSetAnimation", RemoteCall, 0x8401FD89, "CharacterMultiplayer",
                                              {{{"animation", String}, {"state", Bool}}}, 2};
-inline constexpr MessageSpec RpcResumeAgent{"RpcResumeAgent", RemoteCall, 0xDFFD49B1, "CharacterMultiplayer", {}, 0};
-inline constexpr MessageSpec CmdShoot{"CmdShoot", Command, 0xBA843668, "ArcherMultiplayer",
+inline constexpr MessageEntry RpcResumeAgent{"RpcResumeAgent", RemoteCall, 0xDFFD49B1, "CharacterMultiplayer", {}, 0};
+inline constexpr MessageEntry CmdShoot{"CmdShoot", Command, 0xBA843668, "ArcherMultiplayer",
                                       {{{"rotation", Rotation}}}, 1};
-inline constexpr MessageSpec RpcAssignArrow{"RpcAssignArrow", RemoteCall, 0x6305924D, "ArcherMultiplayer",
+inline constexpr MessageEntry RpcAssignArrow{"RpcAssignArrow", RemoteCall, 0x6305924D, "ArcherMultiplayer",
                                             {{{"arrow", ObjectRef}}}, 1};
-inline constexpr MessageSpec RpcEndBattle{"RpcEndBattle", RemoteCall, 0x89BFD7BE, "GameManagerMultiplayer",
+inline constexpr MessageEntry RpcEndBattle{"RpcEndBattle", RemoteCall, 0x89BFD7BE, "GameManagerMultiplayer",
                                           {{{"player1Castle", Float},
                                             {"player2Castle", Float},
                                             {"duration", Float},
@@ -95,7 +95,7 @@ inline constexpr MessageSpec RpcEndBattle{"RpcEndBattle", RemoteCall, 0x89BFD7BE
 }  // namespace msg
 
 /// Every message, in the order of the table above.
-inline constexpr std::array<const MessageSpec*, 14> kMessages{
+inline constexpr std::array<const MessageEntry*, 14> kMessages{
     &msg::CmdSpawnUnit,        &msg::CmdEnemyUnitKilled,   &msg::CmdSpawnExplosion,    &msg::RpcAddTags,
     &msg::RpcEnemyUnitKilled,  &msg::CmdGoToClickedPosition, &msg::RpcSetClosestCastle, &msg::RpcSetCurrentTarget,
     &msg::RpcChangeDestination, &msg::RpcSetAnimation,     &msg::RpcResumeAgent,       &msg::CmdShoot,

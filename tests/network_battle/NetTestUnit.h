@@ -20,13 +20,13 @@
 
 namespace net_test {
 
-inline constexpr game::MessageSpec kCmdMove{
+inline constexpr game::MessageEntry kCmdMove{
     "CmdMove", game::MessageKind::Command, 0x7E570001, "NetTestUnit", {{{"position", game::ArgType::Vector}}}, 1};
-inline constexpr game::MessageSpec kCmdPick{
+inline constexpr game::MessageEntry kCmdPick{
     "CmdPick", game::MessageKind::Command, 0x7E570002, "NetTestUnit", {{{"unit", game::ArgType::Int}}}, 1};
-inline constexpr game::MessageSpec kCmdSay{
+inline constexpr game::MessageEntry kCmdSay{
     "CmdSay", game::MessageKind::Command, 0x7E570004, "NetTestUnit", {{{"text", game::ArgType::String}}}, 1};
-inline constexpr game::MessageSpec kRpcLabel{
+inline constexpr game::MessageEntry kRpcLabel{
     "RpcLabel", game::MessageKind::RemoteCall, 0x7E570003, "NetTestUnit", {{{"label", game::ArgType::String}}}, 1};
 
 class NetTestUnit : public engine::NetworkBehaviour {

@@ -16,11 +16,11 @@ std::vector<std::string> wrongSideLines(engine::World& serverOnly, engine::World
   engine::NetworkBehaviour& onServer = unitIn(serverOnly);
   engine::NetworkBehaviour& onClient = unitIn(clientOnly);
   engine::log::Capture log;
-  for (const auto* spec : game::kMessages) {
+  for (const auto* entry : game::kMessages) {
     // Arguments of the right types, so that only the side decides.
     std::vector<game::NetArg> args;
-    for (std::size_t i = 0; i < spec->argCount; ++i) {
-      switch (spec->args[i].type) {
+    for (std::size_t i = 0; i < entry->argCount; ++i) {
+      switch (entry->args[i].type) {
         case game::ArgType::Float: args.emplace_back(1.0f); break;
         case game::ArgType::Vector: args.emplace_back(glm::vec3(1)); break;
         case game::ArgType::Rotation: args.emplace_back(glm::quat(1, 0, 0, 0)); break;
@@ -32,12 +32,12 @@ std::vector<std::string> wrongSideLines(engine::World& serverOnly, engine::World
         case game::ArgType::ObjectId: args.emplace_back(game::NetObjectRef{1}); break;
       }
     }
-    if (spec->kind == game::MessageKind::Command) {
-      EXPECT_EQ(game::sendCommand(onServer, *spec, args), game::SendRoute::Refused);
-      EXPECT_FALSE(game::commandHandlerMayRun(onClient, *spec));
+    if (entry->kind == game::MessageKind::Command) {
+      EXPECT_EQ(game::sendCommand(onServer, *entry, args), game::SendRoute::Refused);
+      EXPECT_FALSE(game::commandHandlerMayRun(onClient, *entry));
     } else {
-      EXPECT_FALSE(game::sendRpc(onClient, *spec, args));
-      EXPECT_FALSE(game::rpcHandlerMayRun(onServer, *spec));
+      EXPECT_FALSE(game::sendRpc(onClient, *entry, args));
+      EXPECT_FALSE(game::rpcHandlerMayRun(onServer, *entry));
     }
   }
   return log.lines();

@@ -68,7 +68,7 @@ TEST(WireFormat, MalformedPackedIntegersAreRefused) {
 }
 
 struct MessageCase {
-  const game::MessageSpec& spec;
+  const game::MessageEntry& entry;
   std::uint32_t objectId;
   std::vector<NetArg> args;
   std::string bytes;
@@ -107,19 +107,19 @@ TEST(WireFormat, EveryMessageHasTheBytesOfTheTable) {
   ASSERT_EQ(cases.size(), game::kMessages.size());
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const auto& c = cases[i];
-    EXPECT_EQ(&c.spec, game::kMessages[i]) << "the table's order";
+    EXPECT_EQ(&c.entry, game::kMessages[i]) << "the table's order";
     NetWriter w;
-    game::writeMessage(w, c.spec, c.objectId, c.args);
-    EXPECT_EQ(w.bytes(), hex(c.bytes)) << c.spec.name;
+    game::writeMessage(w, c.entry, c.objectId, c.args);
+    EXPECT_EQ(w.bytes(), hex(c.bytes)) << c.entry.name;
 
     NetReader r(w.bytes());
     EXPECT_EQ(r.readU16(), 0);
-    EXPECT_EQ(r.readU16(), c.spec.kind == game::MessageKind::Command ? 5 : 2);
-    EXPECT_EQ(r.readPacked(), c.spec.identifier);
+    EXPECT_EQ(r.readU16(), c.entry.kind == game::MessageKind::Command ? 5 : 2);
+    EXPECT_EQ(r.readPacked(), c.entry.identifier);
     EXPECT_EQ(r.readPacked(), c.objectId);
-    auto back = game::readArguments(r, c.spec);
-    ASSERT_TRUE(back) << c.spec.name << ": " << r.error();
-    EXPECT_EQ(*back, c.args) << c.spec.name;
+    auto back = game::readArguments(r, c.entry);
+    ASSERT_TRUE(back) << c.entry.name << ": " << r.error();
+    EXPECT_EQ(*back, c.args) << c.entry.name;
   }
 }
 
@@ -179,7 +179,7 @@ TEST(SoldierState, AnUnreadableUpdateChangesNothing) {
 
 struct BadArgs {
   const char* what;
-  const game::MessageSpec& spec;
+  const game::MessageEntry& entry;
   const char* args;
 };
 
@@ -198,7 +198,7 @@ TEST(WireFormat, ArgumentsThatCannotBeReadAreRefused) {
   for (const auto& c : cases) {
     const auto data = hex(c.args);
     NetReader r(data);
-    EXPECT_FALSE(game::readArguments(r, c.spec)) << c.what;
+    EXPECT_FALSE(game::readArguments(r, c.entry)) << c.what;
     EXPECT_FALSE(r.ok()) << c.what;
   }
 }
