@@ -136,17 +136,8 @@ void NetworkSystem::stop() {
     enet_host_destroy(impl_->host);
     impl_->host = nullptr;
   }
-  if (role_ == NetRole::Client) {
-    clearClientObjects();
-  } else {
-    // The server's objects stay in its world, no longer networked.
-    for (auto& [id, handle] : objects_)
-      if (auto* identity = handle.get()) {
-        identity->isServer_ = identity->isClient_ = identity->isLocalPlayer_ = identity->hasAuthority_ = false;
-        identity->netId_ = 0;
-      }
-    objects_.clear();
-  }
+  // The match's objects end with it, on the server as on the clients (a new match starts clean).
+  clearNetworkedObjects();
   connections_.clear();
   goneHere_.clear();
   impl_->server = Connection{};
@@ -297,10 +288,11 @@ void NetworkSystem::createPlayer(Connection& connection) {
     for (auto* b : identity->behaviours()) b->onStartLocalPlayer();
 }
 
-void NetworkSystem::clearClientObjects() {
+void NetworkSystem::clearNetworkedObjects() {
   for (auto& [id, handle] : objects_)
     if (auto* identity = handle.get()) {
       identity->netId_ = 0;
+      identity->isServer_ = identity->isClient_ = identity->isLocalPlayer_ = identity->hasAuthority_ = false;
       world_.destroy(identity->gameObject());
     }
   objects_.clear();

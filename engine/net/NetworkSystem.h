@@ -154,7 +154,7 @@ class NetworkSystem : public System {
   void flushOutboxes();
   void queue(Connection& to, const NetWriter& message);
   void createPlayer(Connection& connection);
-  void clearClientObjects();
+  void clearNetworkedObjects();
   void logLimited(std::string_view line);
   Connection* connectionById(int id);
   const TemplateRef* findTemplate(std::string_view path) const;

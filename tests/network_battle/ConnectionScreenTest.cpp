@@ -95,6 +95,12 @@ TEST(ConnectionScreen, ButtonsStartTheRolesAndStopEndsThem) {
   ASSERT_EQ(players.size(), 1u);
   EXPECT_EQ(players[0]->transform().position(), glm::vec3(-10, 0, 0)) << "the first start position of the scene";
   EXPECT_TRUE(players[0]->isLocalPlayer());
+  // Stopping ends the match's objects, so hosting again starts clean.
+  lobby.screen().stop();
+  lobby.world.frame(1.0 / 30.0);
+  EXPECT_TRUE(lobby.world.findObjectsOfType<engine::NetworkIdentity>().empty());
+  lobby.screen().host();
+  EXPECT_EQ(lobby.world.findObjectsOfType<engine::NetworkIdentity>().size(), 1u);
 }
 
 TEST(ConnectionScreen, ReloadAndLevelSelectionLeaveTheMatch) {
