@@ -19,7 +19,7 @@ const std::unordered_set<std::string>& keyNames() {
     for (char c = '0'; c <= '9'; ++c) set.insert(std::string(1, c));
     for (int f = 1; f <= 12; ++f) set.insert("f" + std::to_string(f));
     for (const char* name : {"space", "escape", "return", "tab", "backspace", "up", "down", "left", "right",
-                             "left shift", "right shift", "left ctrl", "right ctrl"}) {
+                             "left shift", "right shift", "left ctrl", "right ctrl", "period"}) {
       set.insert(name);
     }
     return set;

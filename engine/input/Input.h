@@ -46,7 +46,7 @@ class Input {
   bool mousePresent() const { return mousePresent_; }
 
   /// Keys by name: "a".."z", "0".."9", "space", "escape", "return", "tab", "backspace", "up", "down",
-  /// "left", "right", "left shift", "right shift", "left ctrl", "right ctrl", "f1".."f12".
+  /// "left", "right", "left shift", "right shift", "left ctrl", "right ctrl", "period", "f1".."f12".
   bool getKey(std::string_view name) const;
   bool getKeyDown(std::string_view name) const;
   bool getKeyUp(std::string_view name) const;

@@ -4,6 +4,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/net/NetworkManager.h"
 #include "engine/net/NetworkSystem.h"
 #include "engine/ui/Gui.h"
@@ -14,6 +15,7 @@ namespace {
 constexpr float kRowHeight = 30.0f;
 constexpr float kGap = 4.0f;
 constexpr float kWidth = 260.0f;
+constexpr std::size_t kMaxAddressLength = 64;
 
 bool validPort(int port) { return port > 0 && port <= 65535; }
 }  // namespace
@@ -34,7 +36,28 @@ void ConnectionScreen::update() {
     discovery_.listen(discoveryListenAddress, static_cast<std::uint16_t>(discoveryPort));
   }
   if (discovery_.announcing() && !NetworkSystem::of(world()).isServer()) discovery_.stopAnnouncing();
+  if (editingAddress_) typeAddress();
   discovery_.poll(time().realtimeSinceStartup());
+}
+
+void ConnectionScreen::typeAddress() {
+  auto* m = manager();
+  if (!m) return;
+  Input& keys = input();
+  std::string& address = m->networkAddress;
+  if (keys.getKeyDown("return") || keys.getKeyDown("escape")) {
+    editingAddress_ = false;
+    return;
+  }
+  if (keys.getKeyDown("backspace") && !address.empty()) address.pop_back();
+  auto type = [&](char c) {
+    if (address.size() < kMaxAddressLength) address.push_back(c);
+  };
+  for (char c = '0'; c <= '9'; ++c)
+    if (keys.getKeyDown(std::string(1, c))) type(c);
+  for (char c = 'a'; c <= 'z'; ++c)
+    if (keys.getKeyDown(std::string(1, c))) type(c);
+  if (keys.getKeyDown("period")) type('.');
 }
 
 void ConnectionScreen::onDestroy() {
@@ -100,14 +123,20 @@ void ConnectionScreen::onGUI() {
     return r;
   };
   const auto roomList = rooms();
-  const int rows = net.active() ? 4 : 7 + static_cast<int>(roomList.size());
+  const int rows = net.active() ? 4 : 8 + static_cast<int>(roomList.size());
   gui::box(w, Rect{x - kGap, y - kGap, kWidth + 2 * kGap, rows * (kRowHeight + kGap) + kGap}, {}, panelStyle);
   if (!net.active()) {
     if (gui::button(w, row(), "Host (server + player)", buttonStyle)) host();
     if (gui::button(w, row(), "Server only", buttonStyle)) serverOnly();
     auto* m = manager();
-    const std::string target = m ? m->networkAddress + ":" + std::to_string(m->networkPort) : "?";
-    if (gui::button(w, row(), "Join " + target, buttonStyle)) join();
+    const std::string address = m ? m->networkAddress : "?";
+    if (gui::button(w, row(), "Address: " + address + (editingAddress_ ? "_" : ""), buttonStyle))
+      editingAddress_ = !editingAddress_;
+    const std::string port = m ? std::to_string(m->networkPort) : "?";
+    if (gui::button(w, row(), "Join " + address + ":" + port, buttonStyle)) {
+      editingAddress_ = false;
+      join();
+    }
     if (gui::button(w, row(), "Create room \"" + roomName + "\"", buttonStyle)) createRoom();
     gui::label(w, row(), roomList.empty() ? "No rooms on this network" : "Rooms on this network:", labelStyle);
     for (const auto& room : roomList)

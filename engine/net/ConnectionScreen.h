@@ -46,6 +46,9 @@ class ConnectionScreen : public Behaviour {
   void host();
   void serverOnly();
   void join();
+  /// Starts or ends typing the address to join (letters, digits and "."; return or escape ends it).
+  void editAddress(bool on) { editingAddress_ = on; }
+  bool editingAddress() const { return editingAddress_; }
   /// Hosts and announces the room under roomName.
   void createRoom();
   void joinRoom(const RoomInfo& room);
@@ -57,8 +60,11 @@ class ConnectionScreen : public Behaviour {
   NetworkManager* manager() const;
 
  private:
+  void typeAddress();
+
   RoomDiscovery discovery_;
   bool listenTried_ = false;
+  bool editingAddress_ = false;
 };
 
 }  // namespace engine

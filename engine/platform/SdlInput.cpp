@@ -36,6 +36,8 @@ std::string_view engineKeyName(SDL_Keycode key) {
     case SDLK_RSHIFT: return "right shift";
     case SDLK_LCTRL: return "left ctrl";
     case SDLK_RCTRL: return "right ctrl";
+    case SDLK_PERIOD:
+    case SDLK_KP_PERIOD: return "period";
     default: return {};
   }
 }

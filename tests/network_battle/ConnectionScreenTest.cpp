@@ -9,6 +9,7 @@
 #include "NetTestUnit.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
 #include "engine/net/ConnectionScreen.h"
 #include "engine/net/NetLaunch.h"
 #include "engine/net/NetworkManager.h"
@@ -63,6 +64,24 @@ TEST(ConnectionScreen, ARoomIsHeardOnTheNetworkJoinedAndForgottenWhenItStops) {
   stepBoth(host, guest, 100);  // past the room timeout, in real seconds of the frames
   EXPECT_TRUE(guest.screen().rooms().empty());
   EXPECT_FALSE(guest.net().connected());
+}
+
+TEST(ConnectionScreen, TheAddressToJoinIsTyped) {
+  Lobby lobby(47951);
+  lobby.manager().networkAddress = "10.0.0.7";
+  lobby.screen().editAddress(true);
+  auto press = [&](const char* key) {
+    lobby.world.input().beginFrame(1.0f / 30.0f);
+    lobby.world.input().key(key, true);
+    lobby.world.frame(1.0 / 30.0);
+    lobby.world.input().beginFrame(1.0f / 30.0f);
+    lobby.world.input().key(key, false);
+    lobby.world.frame(1.0 / 30.0);
+  };
+  for (int i = 0; i < 8; ++i) press("backspace");
+  for (const char* key : {"1", "2", "7", "period", "0", "period", "0", "period", "1", "return", "5"}) press(key);
+  EXPECT_EQ(lobby.manager().networkAddress, "127.0.0.1") << "typing ends at return";
+  EXPECT_FALSE(lobby.screen().editingAddress());
 }
 
 TEST(ConnectionScreen, MalformedAnnouncementsAreIgnored) {
