@@ -66,6 +66,8 @@ int main(int argc, char** argv) {
       CLI::CheckedTransformer(std::map<std::string, bool>{{"on", true}, {"off", false}}, CLI::ignore_case));
   app.add_option("--bench-frames", benchFrames, "Draw this many frames as fast as possible, print frame_ms, exit")
       ->check(CLI::PositiveNumber);
+  bool separateDraws = false;
+  app.add_flag("--separate-draws", separateDraws, "Draw every mesh on its own, without instanced batches");
   app.add_flag("--list-scenes", listScenes, "Print the build list (index and name) and exit");
   app.add_flag("--check-assets", checkAssets, "Load every scene and template, print every problem, exit 1 on any");
   app.add_flag("--nav-debug", navDebug, "Draw the navigation mesh, the agents' paths and their corners");
@@ -125,6 +127,7 @@ int main(int argc, char** argv) {
   }
 
   engine::WindowOptions window;
+  window.separateDraws = separateDraws;
   if (benchFrames > 0 && options.headless) {
     std::cerr << "error: --bench-frames measures drawing in the window; it cannot run with --headless\n";
     return 1;

@@ -71,8 +71,29 @@ const std::vector<int>& curveTargets(PoseBinding& b, const AnimationClip& clip, 
   return b.clips.back().second;
 }
 
+// One clip at full weight, as most figures play most of the time: its values go straight to the parts.
+void writeOne(PoseBinding& b, const ClipSample& s, Component& owner) {
+  const std::vector<int>& targets = curveTargets(b, *s.clip, owner);
+  const auto& curves = s.clip->curves->curves;
+  for (std::size_t i = 0; i < curves.size(); ++i) {
+    if (targets[i] < 0) continue;
+    Transform* tr = b.targets[static_cast<std::size_t>(targets[i])].transform.get();
+    if (!tr) continue;
+    const TransformCurve& c = curves[i];
+    switch (c.property) {
+      case CurveProperty::Position: tr->setLocalPosition(c.sampleVector(s.time)); break;
+      case CurveProperty::Scale: tr->setLocalScale(c.sampleVector(s.time)); break;
+      case CurveProperty::Rotation: tr->setLocalRotation(c.sampleRotation(s.time)); break;
+    }
+  }
+}
+
 void blendAndWrite(PoseBinding& b, Component& owner) {
   if (b.samples.empty()) return;
+  if (b.samples.size() == 1 && b.samples.front().weight >= 1.0f) {
+    writeOne(b, b.samples.front(), owner);
+    return;
+  }
   for (auto& t : b.targets) {
     t.position = t.scale = glm::vec3(0.0f);
     t.rotation = glm::quat(0, 0, 0, 0);

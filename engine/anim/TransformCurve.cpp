@@ -36,7 +36,12 @@ glm::quat TransformCurve::sampleRotation(float time) const {
   if (rotations.empty()) return glm::quat(1, 0, 0, 0);
   const auto [at, f] = locate(time);
   if (f <= 0.0f) return rotations[at];
-  return glm::slerp(rotations[at], rotations[at + 1], f);
+  // Keys a clip holds lie close together, where a normalised straight blend is as good as an arc and
+  // much cheaper; the shorter way round, as an arc would go.
+  const glm::quat a = rotations[at];
+  glm::quat b = rotations[at + 1];
+  if (glm::dot(a, b) < 0.0f) b = -b;
+  return glm::normalize(a * (1.0f - f) + b * f);
 }
 
 namespace {

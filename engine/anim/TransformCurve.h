@@ -7,7 +7,7 @@
 //
 // A key is [time, x, y, z] or an object; rotation values are Euler degrees (as a transform's rotation is
 // written), positions and scales are local values. A stepped key holds its value until the next key; a
-// linear one slides toward it. The path is a path of child names below the animated object ("" is the
+// linear one slides toward it (rotations by the shorter way round). The path is a path of child names below the animated object ("" is the
 // object itself).
 #include <array>
 #include <cstdint>

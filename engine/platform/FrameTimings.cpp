@@ -16,8 +16,9 @@ double FrameTimings::percentile(double fraction) const {
 }
 
 std::string FrameTimings::summary() const {
-  char line[96];
-  std::snprintf(line, sizeof line, "frame_ms: median=%.3f p95=%.3f", percentile(0.5), percentile(0.95));
+  char line[128];
+  std::snprintf(line, sizeof line, "frame_ms: median=%.3f p95=%.3f\ndraw_calls: %d", percentile(0.5), percentile(0.95),
+                drawCalls_);
   return line;
 }
 

@@ -39,6 +39,7 @@ class WindowFrontEnd final : public FrontEnd {
     // Poses are sampled at the drawing point, just before the scene is drawn; headless runs keep clocks only.
     world.addSystem<PoseSystem>();
     renderer_ = &world.addSystem<gl::SceneRenderer>(window_.contextKind(), world);
+    renderer_->setInstancing(!bench_.separateDraws);
     try {
       world.addSystem<AudioMixer>(openSdlAudioOutput());
     } catch (const std::exception& e) {
@@ -94,6 +95,7 @@ class WindowFrontEnd final : public FrontEnd {
     if (!options_.screenshot.empty() && (options_.frames < 0 || lastFrame)) capture();
     window_.swap();
     if (!bench_.benchmark) pace(QualitySettings::of(world).vSyncCount);
+    if (bench_.timings) bench_.timings->setDrawCalls(renderer_->drawCalls());
     if (bench_.benchmark && bench_.timings && presented_ > 1) {
       const Uint64 now = SDL_GetPerformanceCounter();
       bench_.timings->add(1000.0 * static_cast<double>(now - lastPresent_) / static_cast<double>(SDL_GetPerformanceFrequency()));

@@ -19,6 +19,8 @@ struct WindowOptions {
   /// Draw as fast as possible (vertical sync off) and record each frame's time into `timings`.
   bool benchmark = false;
   std::shared_ptr<FrameTimings> timings;
+  /// Draw every mesh on its own instead of in instanced batches (to compare the two pictures).
+  bool separateDraws = false;
 };
 
 /// Opens the window at once; throws WindowError when it cannot.

@@ -2,10 +2,10 @@
 // A material: how a renderer draws. Loaded from level data (materials/*.json) and shared; a renderer that
 // is changed at run time gets its own instance (Renderer::material()).
 //
-//   {"shader": "unlit" | "lit" | "unlitTransparent" | "litTransparent" | "additive",
+//   {"shader": "unlit" | "lit" | "litFlat" | "unlitTransparent" | "litTransparent" | "additive",
 //    "color": [r, g, b, a], "mainTexture": "pictures/base.png",
 //    "textures": {"_BumpMap": {"texture": "pictures/n.png", "offset": [0, 0], "scale": [1, 1]}},
-//    "mainTextureOffset": [0, 0], "mainTextureScale": [1, 1], "renderQueue": 3000}
+//    "mainTextureOffset": [0, 0], "mainTextureScale": [1, 1], "renderQueue": 3000, "cullBackFaces": false}
 #include <map>
 #include <memory>
 #include <string>
@@ -18,7 +18,9 @@
 
 namespace engine {
 
-enum class Shader { Unlit, Lit, UnlitTransparent, LitTransparent, Additive };
+/// LitFlat lights each face by its own plane, whatever normals the mesh has: faceted meshes can share
+/// their corners between faces (a box of 8 corners instead of 24).
+enum class Shader { Unlit, Lit, UnlitTransparent, LitTransparent, Additive, LitFlat };
 
 struct TextureSlot {
   std::shared_ptr<const Texture> texture;
@@ -34,6 +36,8 @@ class Material {
   Shader shader = Shader::Unlit;
   /// Drawing order bucket: opaque below 2500, transparent from 2500 (drawn back to front).
   int renderQueue = 2000;
+  /// Faces turned away from the camera are not drawn: for closed meshes, whose backs never show.
+  bool cullBackFaces = false;
 
   Color color() const { return color_; }
   void setColor(const Color& c) { color_ = c; }
@@ -58,7 +62,7 @@ class Material {
     return shader == Shader::UnlitTransparent || shader == Shader::LitTransparent || shader == Shader::Additive ||
            renderQueue >= 2500;
   }
-  bool lit() const { return shader == Shader::Lit || shader == Shader::LitTransparent; }
+  bool lit() const { return shader == Shader::Lit || shader == Shader::LitTransparent || shader == Shader::LitFlat; }
 
  private:
   Color color_ = Color::white();

@@ -1,6 +1,8 @@
 #include "engine/render/MeshData.h"
 
 #include <algorithm>
+#include <array>
+#include <map>
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
@@ -177,6 +179,8 @@ MeshData parseObjMeshData(std::string_view text, const std::string& where) {
   std::vector<glm::vec3> positions, normals;
   std::vector<glm::vec2> uvs;
   MeshData m;
+  // Corners that name the same position, texture coordinate and normal are one vertex.
+  std::map<std::array<long, 3>, std::uint32_t> shared;
   int lineNo = 0;
   auto fail = [&](const std::string& what) {
     throw std::runtime_error(where + ":" + std::to_string(lineNo) + ": " + what);
@@ -206,7 +210,7 @@ MeshData parseObjMeshData(std::string_view text, const std::string& where) {
       if (m.subMeshes.empty() && count > 0) m.subMeshes.push_back({0, count});
       if (m.subMeshes.empty() || m.subMeshes.back().indexCount > 0) m.subMeshes.push_back({count, 0});
     } else if (tag == "f") {
-      std::vector<std::uint32_t> corners;
+      std::vector<std::uint32_t> corners, own;
       bool needNormal = false;
       while (true) {
         while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
@@ -227,10 +231,21 @@ MeshData parseObjMeshData(std::string_view text, const std::string& where) {
           return resolved;
         };
         MeshVertex v;
-        v.position = positions[static_cast<std::size_t>(pick(idx[0], positions.size(), "vertex"))];
-        if (idx[1] != 0) v.uv = uvs[static_cast<std::size_t>(pick(idx[1], uvs.size(), "texture coordinate"))];
-        if (idx[2] != 0) v.normal = normals[static_cast<std::size_t>(pick(idx[2], normals.size(), "normal"))];
-        else needNormal = true;
+        const long p = pick(idx[0], positions.size(), "vertex");
+        const long t = idx[1] != 0 ? pick(idx[1], uvs.size(), "texture coordinate") : -1;
+        const long n = idx[2] != 0 ? pick(idx[2], normals.size(), "normal") : -1;
+        v.position = positions[static_cast<std::size_t>(p)];
+        if (t >= 0) v.uv = uvs[static_cast<std::size_t>(t)];
+        if (n >= 0) {
+          v.normal = normals[static_cast<std::size_t>(n)];
+          const auto [at, fresh] = shared.try_emplace({p, t, n}, static_cast<std::uint32_t>(m.vertices.size()));
+          corners.push_back(at->second);
+          if (fresh) m.vertices.push_back(v);
+          continue;
+        }
+        // A normal worked out from the face below: the corner is this face's own.
+        needNormal = true;
+        own.push_back(static_cast<std::uint32_t>(m.vertices.size()));
         corners.push_back(static_cast<std::uint32_t>(m.vertices.size()));
         m.vertices.push_back(v);
       }
@@ -241,7 +256,7 @@ MeshData parseObjMeshData(std::string_view text, const std::string& where) {
                         c = m.vertices[corners[2]].position;
         glm::vec3 n = glm::cross(b - a, c - a);
         n = glm::length(n) > 0 ? glm::normalize(n) : glm::vec3(0, 1, 0);
-        for (auto i : corners) m.vertices[i].normal = n;
+        for (auto i : own) m.vertices[i].normal = n;
       }
       for (std::size_t k = 1; k + 1 < corners.size(); ++k) addTriangle(m, corners[0], corners[k], corners[k + 1]);
     }

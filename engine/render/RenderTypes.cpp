@@ -26,7 +26,8 @@ constexpr auto enumEntries(CameraClear) {
 constexpr auto enumEntries(Shader) {
   return std::array{std::pair{"unlit", Shader::Unlit}, std::pair{"lit", Shader::Lit},
                     std::pair{"unlitTransparent", Shader::UnlitTransparent},
-                    std::pair{"litTransparent", Shader::LitTransparent}, std::pair{"additive", Shader::Additive}};
+                    std::pair{"litTransparent", Shader::LitTransparent}, std::pair{"additive", Shader::Additive},
+                    std::pair{"litFlat", Shader::LitFlat}};
 }
 
 namespace {
@@ -68,6 +69,8 @@ std::shared_ptr<const Material> loadMaterial(Assets& assets, const std::string& 
       glm::vec2 s;
       FieldCodec<glm::vec2>::read(s, v, ctx);
       m->setMainTextureScale(s);
+    } else if (it.key() == "cullBackFaces") {
+      FieldCodec<bool>::read(m->cullBackFaces, v, ctx);
     } else if (it.key() == "renderQueue") {
       FieldCodec<int>::read(m->renderQueue, v, ctx);
     } else if (it.key() == "textures") {

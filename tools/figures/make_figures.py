@@ -33,37 +33,30 @@ def write_json(path, doc, compact=False):
 
 # --- Meshes: boxes in OBJ files. The loader mirrors x (OBJ is right-handed), so x is written negated.
 
-def box_faces(lo, hi):
-    (x0, y0, z0), (x1, y1, z1) = lo, hi
-    return [
-        ((1, 0, 0), [(x1, y0, z0), (x1, y1, z0), (x1, y1, z1), (x1, y0, z1)]),
-        ((-1, 0, 0), [(x0, y0, z1), (x0, y1, z1), (x0, y1, z0), (x0, y0, z0)]),
-        ((0, 1, 0), [(x0, y1, z0), (x0, y1, z1), (x1, y1, z1), (x1, y1, z0)]),
-        ((0, -1, 0), [(x0, y0, z1), (x0, y0, z0), (x1, y0, z0), (x1, y0, z1)]),
-        ((0, 0, 1), [(x1, y0, z1), (x1, y1, z1), (x0, y1, z1), (x0, y0, z1)]),
-        ((0, 0, -1), [(x0, y0, z0), (x0, y1, z0), (x1, y1, z0), (x1, y0, z0)]),
-    ]
-
-
 def write_mesh(name, boxes, comment):
+    """Boxes that share their eight corners between faces: the parts are drawn with the flat-lit shader,
+    which lights each face by its own plane, so a corner needs no normal of each face it belongs to."""
     lines = [f"# {comment}"]
-    vertex = normal = 0
     faces = []
-    for lo, hi in boxes:
-        for n, quad in box_faces(lo, hi):
-            lines.append(f"vn {-n[0]} {n[1]} {n[2]}")
-            normal += 1
-            ids = []
-            for x, y, z in quad:
-                lines.append(f"v {-x:.4f} {y:.4f} {z:.4f}")
-                vertex += 1
-                ids.append(vertex)
-            faces.append("f " + " ".join(f"{i}//{normal}" for i in ids))
-    lines += ["vt 0 0"] + [f.replace("//", "/1/") for f in faces]
+    base = 0
+    for (x0, y0, z0), (x1, y1, z1) in boxes:
+        corners = [(x, y, z) for x in (x0, x1) for y in (y0, y1) for z in (z0, z1)]
+        centre = ((x0 + x1) / 2, (y0 + y1) / 2, (z0 + z1) / 2)
+        for x, y, z in corners:
+            lines.append(f"v {-x:.4f} {y:.4f} {z:.4f}")
+            d = [x - centre[0], y - centre[1], z - centre[2]]
+            length = sum(c * c for c in d) ** 0.5 or 1.0
+            lines.append(f"vn {-d[0] / length:.4f} {d[1] / length:.4f} {d[2] / length:.4f}")
+        # Corner k of the box is (x index, y index, z index) = bits 2, 1, 0 of k; faces wound so that they
+        # face out once the loader has mirrored x.
+        quads = [(4, 6, 7, 5), (0, 1, 3, 2), (2, 3, 7, 6), (0, 4, 5, 1), (1, 5, 7, 3), (0, 2, 6, 4)]
+        for q in quads:
+            faces.append("f " + " ".join(f"{base + k + 1}//{base + k + 1}" for k in q))
+        base += 8
     full = os.path.join(ROOT, MESHES, name + ".obj")
     os.makedirs(os.path.dirname(full), exist_ok=True)
     with open(full, "w", encoding="utf-8") as f:
-        f.write("\n".join(lines) + "\n")
+        f.write("\n".join(lines + faces) + "\n")
     return f"{MESHES}/{name}.obj"
 
 
@@ -72,19 +65,15 @@ def meshes():
         "hips": write_mesh("hips", [((-0.2, -0.1, -0.12), (0.2, 0.1, 0.12))], "Hips: pivot at the middle"),
         "torso": write_mesh("torso", [((-0.22, 0.0, -0.13), (0.22, 0.55, 0.13))], "Torso: pivot at the waist"),
         "head": write_mesh("head", [((-0.12, 0.03, -0.12), (0.12, 0.3, 0.12))], "Head: pivot at the neck"),
-        "helmet": write_mesh("helmet", [((-0.14, 0.22, -0.14), (0.14, 0.34, 0.14)),
-                                        ((-0.02, 0.05, 0.12), (0.02, 0.22, 0.15))], "Helmet with a nose guard"),
+        "helmet": write_mesh("helmet", [((-0.14, 0.2, -0.14), (0.14, 0.34, 0.14))], "Helmet"),
         "hood": write_mesh("hood", [((-0.14, 0.12, -0.15), (0.14, 0.33, 0.13))], "Archer's hood"),
         "arm": write_mesh("arm", [((-0.07, -0.55, -0.07), (0.07, 0.05, 0.07))], "Arm: pivot at the shoulder"),
         "leg": write_mesh("leg", [((-0.08, -0.85, -0.08), (0.08, 0.0, 0.08))], "Leg: pivot at the hip"),
-        "sword": write_mesh("sword", [((-0.025, -0.025, -0.1), (0.025, 0.025, 0.08)),
-                                      ((-0.12, -0.02, 0.08), (0.12, 0.02, 0.11)),
-                                      ((-0.03, -0.01, 0.11), (0.03, 0.01, 0.85))], "Sword: grip in the hand, blade forward"),
+        "sword": write_mesh("sword", [((-0.12, -0.02, 0.08), (0.12, 0.02, 0.11)),
+                                      ((-0.03, -0.015, -0.1), (0.03, 0.015, 0.85))], "Sword: grip in the hand, blade forward"),
         "shield": write_mesh("shield", [((-0.25, -0.32, 0.0), (0.25, 0.32, 0.05))], "Shield: strapped to the forearm"),
-        "bow": write_mesh("bow", [((-0.02, -0.12, -0.02), (0.02, 0.12, 0.02)),
-                                  ((-0.02, 0.12, -0.06), (0.02, 0.45, -0.02)),
-                                  ((-0.02, -0.45, -0.06), (0.02, -0.12, -0.02)),
-                                  ((-0.005, -0.45, -0.1), (0.005, 0.45, -0.09))], "Bow: grip in the hand, string behind"),
+        "bow": write_mesh("bow", [((-0.025, -0.45, -0.03), (0.025, 0.45, 0.02)),
+                                  ((-0.005, -0.43, -0.12), (0.005, 0.43, -0.11))], "Bow: stave in the hand, string behind"),
         "quiver": write_mesh("quiver", [((-0.07, -0.2, -0.07), (0.07, 0.25, 0.07))], "Quiver on the back"),
         "arrow": write_mesh("arrow", [((-0.01, -0.01, -0.05), (0.01, 0.01, 0.7))], "The arrow on the string"),
     }
@@ -98,7 +87,10 @@ def materials():
     }
     out = {}
     for name, colour in colours.items():
-        write_json(f"{MATERIALS}/{name}.json", {"shader": "lit", "color": colour})
+        material = {"shader": "litFlat" if name != "ground" else "lit", "color": colour}
+        if name != "ground":
+            material["cullBackFaces"] = True  # the parts are closed boxes
+        write_json(f"{MATERIALS}/{name}.json", material)
         out[name] = f"{MATERIALS}/{name}.json"
     return out
 

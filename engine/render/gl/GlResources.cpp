@@ -1,15 +1,21 @@
 #include "engine/render/gl/GlResources.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+#include <glm/gtc/type_ptr.hpp>
+
 #include "engine/render/gl/GlShaders.h"
 
 namespace engine::gl {
 
-MeshProgram::MeshProgram(ContextKind kind) : program(kind, "mesh", shaders::kMeshVertex, shaders::kMeshFragment) {
-  mvp = program.uniform("uMvp");
-  normalMatrix = program.uniform("uNormalMatrix");
+MeshProgram::MeshProgram(ContextKind kind, bool flat)
+    : program(kind, flat ? "flat mesh" : "mesh", flat ? shaders::kFlatMeshVertex : shaders::kMeshVertex,
+              flat ? shaders::kFlatMeshFragment : shaders::kMeshFragment) {
+  viewProjection = program.uniform("uViewProjection");
   mainST = program.uniform("uMainST");
   texture = program.uniform("uTexture");
-  color = program.uniform("uColor");
   lit = program.uniform("uLit");
   ambient = program.uniform("uAmbient");
   lightDirection = program.uniform("uLightDirection");
@@ -23,7 +29,42 @@ SpriteProgram::SpriteProgram(ContextKind kind)
 }
 
 GlResources::GlResources(ContextKind kind_, Assets& assets)
-    : kind(kind_), textures(assets), meshes(assets), meshProgram(kind_), spriteProgram(kind_) {}
+    : kind(kind_), textures(assets), meshes(assets), meshProgram(kind_, false), flatMeshProgram(kind_, true),
+      spriteProgram(kind_) {}
+
+std::uint32_t InstanceBuffer::add(const glm::mat4& model, const Color& color) {
+  MeshInstance& i = instances_.emplace_back();
+  std::memcpy(i.model, glm::value_ptr(model), sizeof i.model);
+  i.color[0] = color.r;
+  i.color[1] = color.g;
+  i.color[2] = color.b;
+  i.color[3] = color.a;
+  return static_cast<std::uint32_t>(instances_.size() - 1);
+}
+
+void InstanceBuffer::upload() {
+  glBindBuffer(GL_ARRAY_BUFFER, buffer_.get());
+  const std::size_t bytes = instances_.size() * sizeof(MeshInstance);
+  // A fresh store each frame, so the driver need not wait for last frame's draws.
+  if (bytes > capacity_) capacity_ = std::max(bytes, capacity_ * 2);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_), nullptr, GL_STREAM_DRAW);
+  if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
+}
+
+void InstanceBuffer::bindFrom(std::uint32_t first) const {
+  glBindBuffer(GL_ARRAY_BUFFER, buffer_.get());
+  const std::uintptr_t base = static_cast<std::uintptr_t>(first) * sizeof(MeshInstance);
+  for (GLuint column = 0; column < 4; ++column) {
+    glEnableVertexAttribArray(3 + column);
+    glVertexAttribPointer(3 + column, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                          reinterpret_cast<void*>(base + column * 4 * sizeof(float)));
+    glVertexAttribDivisor(3 + column, 1);
+  }
+  glEnableVertexAttribArray(7);
+  glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                        reinterpret_cast<void*>(base + offsetof(MeshInstance, color)));
+  glVertexAttribDivisor(7, 1);
+}
 
 void setBlend(Blend blend) {
   if (blend == Blend::Off) {

@@ -10,9 +10,32 @@
 namespace engine::gl {
 
 struct MeshProgram {
-  explicit MeshProgram(ContextKind kind);
+  /// The lit-or-unlit mesh program, or with `flat` the flat-lit one (uLit is -1 there).
+  MeshProgram(ContextKind kind, bool flat);
   Program program;
-  GLint mvp, normalMatrix, mainST, texture, color, lit, ambient, lightDirection, lightColor;
+  GLint viewProjection, mainST, texture, lit, ambient, lightDirection, lightColor;
+};
+
+/// What each instance of an instanced mesh draw brings (vertex attributes 3 to 7).
+struct MeshInstance {
+  float model[16];
+  float color[4];
+};
+
+/// The instances of a frame's mesh draws, uploaded once, in drawing order.
+class InstanceBuffer {
+ public:
+  InstanceBuffer() : buffer_(makeBuffer()) {}
+  void clear() { instances_.clear(); }
+  std::uint32_t add(const glm::mat4& model, const Color& color);
+  void upload();
+  /// Points the instance attributes of the bound vertex array at the instances from `first` on.
+  void bindFrom(std::uint32_t first) const;
+
+ private:
+  std::vector<MeshInstance> instances_;
+  Buffer buffer_;
+  std::size_t capacity_ = 0;
 };
 
 struct SpriteProgram {
@@ -27,9 +50,10 @@ struct GlResources {
   TextureCache textures;
   GlyphAtlas glyphs;
   MeshCache meshes;
-  MeshProgram meshProgram;
+  MeshProgram meshProgram, flatMeshProgram;
   SpriteProgram spriteProgram;
   StreamBuffer stream;
+  InstanceBuffer instances;
 };
 
 enum class Blend { Off, Alpha, Additive };

@@ -1,41 +1,95 @@
 #pragma once
-// The two programs everything is drawn with: meshes (unlit or lit) and streamed sprites (texts,
+// The two programs everything is drawn with: meshes (unlit or lit, instanced) and streamed sprites (texts,
 // particles, the interface). The version line is added by Program for the context in use.
 namespace engine::gl::shaders {
 
+// Meshes are drawn instanced: each instance brings its model matrix and colour, so renderers that share a
+// mesh and a material's look are one draw whatever their colours.
 inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uMvp;
-uniform mat3 uNormalMatrix;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+layout(location = 7) in vec4 aColor;
+uniform mat4 uViewProjection;
 uniform vec4 uMainST;
+uniform highp int uLit;
 out vec2 vUv;
 out vec3 vNormal;
+out vec4 vColor;
 void main() {
+  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
   vUv = aUv * uMainST.xy + uMainST.zw;
-  vNormal = uNormalMatrix * aNormal;
-  gl_Position = uMvp * vec4(aPosition, 1.0);
+  // The inverse transpose of a rotation and scale: each axis divided by its squared length.
+  mat3 m = mat3(model);
+  vNormal = uLit == 1 ? m * (aNormal / vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]))) : aNormal;
+  vColor = aColor;
+  gl_Position = uViewProjection * (model * vec4(aPosition, 1.0));
 }
 )";
 
 inline constexpr const char* kMeshFragment = R"(
 in vec2 vUv;
 in vec3 vNormal;
+in vec4 vColor;
 uniform sampler2D uTexture;
-uniform vec4 uColor;
-uniform int uLit;
+uniform highp int uLit;
 uniform vec3 uAmbient;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 out vec4 fragColor;
 void main() {
-  vec4 c = texture(uTexture, vUv) * uColor;
+  vec4 c = texture(uTexture, vUv) * vColor;
   if (c.a < 0.004) discard;
   if (uLit == 1) {
     float diffuse = max(dot(normalize(vNormal), -uLightDirection), 0.0);
     c.rgb *= uAmbient + uLightColor * diffuse;
   }
+  fragColor = c;
+}
+)";
+
+// Flat-lit meshes: each face lit by its own plane, worked out from how the world position changes across
+// the pixel, so the mesh's normals are not read and corners are shared between faces.
+inline constexpr const char* kFlatMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+layout(location = 7) in vec4 aColor;
+uniform mat4 uViewProjection;
+uniform vec4 uMainST;
+out vec2 vUv;
+out vec3 vWorld;
+out vec4 vColor;
+void main() {
+  vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
+  vUv = aUv * uMainST.xy + uMainST.zw;
+  vWorld = world.xyz;
+  vColor = aColor;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+inline constexpr const char* kFlatMeshFragment = R"(
+in vec2 vUv;
+in vec3 vWorld;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform vec3 uAmbient;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+out vec4 fragColor;
+void main() {
+  vec4 c = texture(uTexture, vUv) * vColor;
+  if (c.a < 0.004) discard;
+  vec3 n = normalize(cross(dFdy(vWorld), dFdx(vWorld)));
+  c.rgb *= uAmbient + uLightColor * max(dot(n, -uLightDirection), 0.0);
   fragColor = c;
 }
 )";

@@ -70,7 +70,11 @@ struct SceneRenderer::Item {
   GLuint texture = 0;
   glm::vec4 mainST{1, 1, 0, 0};
   bool lit = false;
+  bool flat = false;
+  bool cull = false;
   Blend blend = Blend::Alpha;
+  // Meshes: this item's slot in the frame's instance buffer.
+  std::uint32_t instance = 0;
   // Texts and particles: ranges of the stream, one per texture.
   const TextMesh* text = nullptr;
   const ParticleSystem* particles = nullptr;
@@ -135,6 +139,7 @@ void SceneRenderer::render(World& world) {
   opaque_.clear();
   transparent_.clear();
   res_->stream.clear();
+  chain_.clear();
   const GLuint soft = res_->textures.soft();
 
   collectDrawn(world, drawn_);
@@ -217,7 +222,7 @@ void SceneRenderer::render(World& world) {
     } else if (renderer) {
       const GpuMesh* mesh = res_->meshes.get(renderer->mesh, renderer->meshFile);
       if (!mesh) continue;
-      const glm::mat4 model = obj->transform().localToWorldMatrix();
+      const glm::mat4 model = worldMatrix(obj->transform());
       const float depth = depthOf(glm::vec3(model * glm::vec4(mesh->centre, 1.0f)));
       for (std::size_t s = 0; s < mesh->subMeshes.size(); ++s) {
         const std::size_t slot = std::min(s, renderer->sharedMaterials.empty() ? 0 : renderer->sharedMaterials.size() - 1);
@@ -235,6 +240,8 @@ void SceneRenderer::render(World& world) {
           const glm::vec2 scale = m->mainTextureScale(), offset = m->mainTextureOffset();
           item.mainST = {scale.x, scale.y, offset.x, offset.y};
           item.lit = m->lit();
+          item.cull = m->cullBackFaces;
+          item.flat = m->shader == Shader::LitFlat;
           item.blend = m->shader == Shader::Additive ? Blend::Additive : Blend::Alpha;
           item.queue = m->renderQueue;
         } else {
@@ -247,46 +254,77 @@ void SceneRenderer::render(World& world) {
     }
   }
 
-  // Solid items front to back, so hidden pixels are rejected before they are shaded; items with soft
-  // edges (pictures with alpha, colours below 1) after them, back to front, so their edges blend over
-  // what lies behind.
+  // Solid items grouped by what they are drawn with, so that each group is one instanced draw, and front
+  // to back within a group, so hidden pixels are rejected before they are shaded; items with soft edges
+  // (pictures with alpha, colours below 1) after them, back to front, so their edges blend over what lies
+  // behind. Transparent items keep their back-to-front order; neighbours that match still share a draw.
   auto hasSoftEdges = [this](const Item& i) { return i.color.a < 1.0f || res_->textures.translucent(i.texture); };
   for (auto& item : opaque_) item.blend = hasSoftEdges(item) ? Blend::Alpha : Blend::Off;
-  std::stable_sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
+  auto ordered = [](std::vector<std::uint32_t>& order, std::size_t n) {
+    order.resize(n);
+    for (std::size_t i = 0; i < n; ++i) order[i] = static_cast<std::uint32_t>(i);
+  };
+  ordered(opaqueOrder_, opaque_.size());
+  ordered(transparentOrder_, transparent_.size());
+  std::stable_sort(opaqueOrder_.begin(), opaqueOrder_.end(), [this](std::uint32_t ia, std::uint32_t ib) {
+    const Item &a = opaque_[ia], &b = opaque_[ib];
     if (a.queue != b.queue) return a.queue < b.queue;
     const bool sa = a.blend == Blend::Alpha, sb = b.blend == Blend::Alpha;
     if (sa != sb) return sb;
     if (sa) return a.depth > b.depth;
-    if (a.depth != b.depth) return a.depth < b.depth;
-    return a.texture < b.texture;
+    if (a.kind != b.kind) return a.kind < b.kind;
+    if (a.mesh != b.mesh) return std::less<const GpuMesh*>()(a.mesh, b.mesh);
+    if (a.range.firstIndex != b.range.firstIndex) return a.range.firstIndex < b.range.firstIndex;
+    if (a.texture != b.texture) return a.texture < b.texture;
+    if (a.lit != b.lit) return b.lit;
+    if (a.cull != b.cull) return b.cull;
+    if (a.flat != b.flat) return b.flat;
+    if (a.mainST != b.mainST)
+      return std::lexicographical_compare(&a.mainST.x, &a.mainST.x + 4, &b.mainST.x, &b.mainST.x + 4);
+    return a.depth < b.depth;
   });
-  std::stable_sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) {
+  std::stable_sort(transparentOrder_.begin(), transparentOrder_.end(), [this](std::uint32_t ia, std::uint32_t ib) {
+    const Item &a = transparent_[ia], &b = transparent_[ib];
     if (a.queue != b.queue) return a.queue < b.queue;
     if (a.order != b.order) return a.order < b.order;
     return a.depth > b.depth;
   });
 
-  // Streamed vertices go out in drawing order, so neighbours with the same texture are one range.
-  for (auto* list : {&opaque_, &transparent_})
-    for (auto& item : *list) {
-      if (item.kind == Item::Kind::Sprite) buildSprite(item);
+  // Streamed vertices and mesh instances go out in drawing order, so neighbours that match are one range.
+  res_->instances.clear();
+  for (auto [list, order] : {std::pair{&opaque_, &opaqueOrder_}, std::pair{&transparent_, &transparentOrder_}})
+    for (std::uint32_t index : *order) {
+      Item& item = (*list)[index];
+      if (item.kind == Item::Kind::Mesh) item.instance = res_->instances.add(item.model, item.color);
+      else if (item.kind == Item::Kind::Sprite) buildSprite(item);
       else if (item.kind == Item::Kind::Text) buildText(item);
       else if (item.kind == Item::Kind::Particles) buildParticles(item, view);
     }
   res_->stream.upload();
+  res_->instances.upload();
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
-  drawItems(opaque_, view, lighting);
+  drawItems(opaque_, opaqueOrder_, view, lighting);
   glDepthMask(GL_FALSE);
-  drawItems(transparent_, view, lighting);
+  drawItems(transparent_, transparentOrder_, view, lighting);
   glDepthMask(GL_TRUE);
+  glDisable(GL_CULL_FACE);
   drawNavDebug(world, *res_, view.viewProjection, view.position);
   glDisable(GL_SCISSOR_TEST);
 }
 
-void SceneRenderer::drawItems(const std::vector<Item>& items, const View& view, const Lighting& lighting) {
+namespace {
+
+// Mesh items drawn with the same mesh range, picture, texture placement, lighting and blending differ
+// only in what each instance brings (transform and colour).
+bool sameDraw(const SceneRenderer::Item& a, const SceneRenderer::Item& b);
+
+}  // namespace
+
+void SceneRenderer::drawItems(const std::vector<Item>& items, const std::vector<std::uint32_t>& order, const View& view,
+                              const Lighting& lighting) {
   StreamRun run;
   auto flush = [&] {
     if (run.count == 0) return;
@@ -304,7 +342,8 @@ void SceneRenderer::drawItems(const std::vector<Item>& items, const View& view, 
   bool clipping = false;
   glDisable(GL_SCISSOR_TEST);
   if (view.clip) glScissor(view.clipRect.x, view.clipRect.y, view.clipRect.z, view.clipRect.w);
-  for (const auto& item : items) {
+  for (std::size_t at = 0; at < order.size(); ++at) {
+    const Item& item = items[order[at]];
     const bool clip = view.clip && item.order > view.backdropOrder;
     if (clip != clipping) {
       flush();
@@ -314,7 +353,13 @@ void SceneRenderer::drawItems(const std::vector<Item>& items, const View& view, 
     }
     if (item.kind == Item::Kind::Mesh) {
       flush();
-      drawMesh(item, view, lighting);
+      std::size_t end = at + 1;
+      if (instancing_)
+        while (end < order.size() && sameDraw(item, items[order[end]]) &&
+               (view.clip && items[order[end]].order > view.backdropOrder) == clip)
+          ++end;
+      drawMeshes(item, static_cast<std::uint32_t>(end - at), view, lighting);
+      at = end - 1;
       continue;
     }
     for (const auto& r : item.ranges) {
@@ -330,26 +375,37 @@ void SceneRenderer::drawItems(const std::vector<Item>& items, const View& view, 
   flush();
 }
 
-void SceneRenderer::drawMesh(const Item& item, const View& view, const Lighting& lighting) {
-  MeshProgram& p = res_->meshProgram;
+namespace {
+
+bool sameDraw(const SceneRenderer::Item& a, const SceneRenderer::Item& b) {
+  return b.kind == SceneRenderer::Item::Kind::Mesh && a.mesh == b.mesh && a.range.firstIndex == b.range.firstIndex &&
+         a.range.indexCount == b.range.indexCount && a.texture == b.texture && a.mainST == b.mainST &&
+         a.lit == b.lit && a.flat == b.flat && a.cull == b.cull && a.blend == b.blend;
+}
+
+}  // namespace
+
+void SceneRenderer::drawMeshes(const Item& first, std::uint32_t count, const View& view, const Lighting& lighting) {
+  MeshProgram& p = first.flat ? res_->flatMeshProgram : res_->meshProgram;
   p.program.use();
-  const glm::mat4 mvp = view.viewProjection * item.model;
-  const glm::mat3 normalMatrix = item.lit ? glm::inverseTranspose(glm::mat3(item.model)) : glm::mat3(1.0f);
-  glUniformMatrix4fv(p.mvp, 1, GL_FALSE, glm::value_ptr(mvp));
-  glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-  glUniform4f(p.mainST, item.mainST.x, item.mainST.y, item.mainST.z, item.mainST.w);
-  glUniform4f(p.color, item.color.r, item.color.g, item.color.b, item.color.a);
-  glUniform1i(p.lit, item.lit ? 1 : 0);
+  glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+  glUniform4f(p.mainST, first.mainST.x, first.mainST.y, first.mainST.z, first.mainST.w);
+  if (p.lit >= 0) glUniform1i(p.lit, first.lit ? 1 : 0);
   glUniform3fv(p.ambient, 1, glm::value_ptr(lighting.ambient));
   glUniform3fv(p.lightDirection, 1, glm::value_ptr(lighting.direction));
   glUniform3fv(p.lightColor, 1, glm::value_ptr(lighting.color));
   glUniform1i(p.texture, 0);
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, item.texture);
-  setBlend(item.blend);
-  glBindVertexArray(item.mesh->vao.get());
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.range.indexCount), GL_UNSIGNED_INT,
-                 reinterpret_cast<void*>(static_cast<std::uintptr_t>(item.range.firstIndex) * sizeof(std::uint32_t)));
+  glBindTexture(GL_TEXTURE_2D, first.texture);
+  setBlend(first.blend);
+  if (first.cull) glEnable(GL_CULL_FACE);
+  else glDisable(GL_CULL_FACE);
+  glBindVertexArray(first.mesh->vao.get());
+  res_->instances.bindFrom(first.instance);
+  glDrawElementsInstanced(
+      GL_TRIANGLES, static_cast<GLsizei>(first.range.indexCount), GL_UNSIGNED_INT,
+      reinterpret_cast<void*>(static_cast<std::uintptr_t>(first.range.firstIndex) * sizeof(std::uint32_t)),
+      static_cast<GLsizei>(count));
   ++drawCalls_;
 }
 
@@ -425,6 +481,39 @@ void SceneRenderer::buildParticles(Item& item, const View& view) {
     stream.quad({at - r - u, {0, 0}}, {at + r - u, {1, 0}}, {at + r + u, {1, 1}}, {at - r + u, {0, 1}}, c);
   }
   item.ranges.push_back({item.texture, first, stream.size() - first});
+}
+
+namespace {
+
+glm::mat4 localMatrix(const Transform& t) {
+  glm::mat4 m = glm::mat4_cast(t.localRotation());
+  const glm::vec3 s = t.localScale();
+  m[0] *= s.x;
+  m[1] *= s.y;
+  m[2] *= s.z;
+  m[3] = glm::vec4(t.localPosition(), 1.0f);
+  return m;
+}
+
+}  // namespace
+
+glm::mat4 SceneRenderer::worldMatrix(const Transform& t) {
+  // Objects come parents first, children in order below them, so the matrices of the chain of parents
+  // above the object just drawn are kept: a figure's parts share the matrices of the joints above them.
+  const Transform* parent = t.parent();
+  while (!chain_.empty() && chain_.back().first != parent) chain_.pop_back();
+  if (parent && chain_.empty()) {
+    std::vector<const Transform*> above;
+    for (const Transform* p = parent; p; p = p->parent()) above.push_back(p);
+    glm::mat4 m(1.0f);
+    for (auto it = above.rbegin(); it != above.rend(); ++it) {
+      m = m * localMatrix(**it);
+      chain_.emplace_back(*it, m);
+    }
+  }
+  const glm::mat4 m = parent ? chain_.back().second * localMatrix(t) : localMatrix(t);
+  chain_.emplace_back(&t, m);
+  return m;
 }
 
 void SceneRenderer::drawInterface(World& world) {

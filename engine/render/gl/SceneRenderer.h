@@ -3,6 +3,7 @@
 // everything transparent (renderers of queue ≥ 2500, text meshes, particles, spot-light pools) back to
 // front; the interface's draw list goes on top once the frame is over (drawInterface).
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -18,6 +19,7 @@ class Material;
 class MeshRenderer;
 class ParticleSystem;
 class TextMesh;
+class Transform;
 struct UiDrawList;
 }  // namespace engine
 
@@ -37,9 +39,13 @@ class SceneRenderer final : public System {
   GlResources& resources() { return *res_; }
   /// Draw calls issued in the last frame (scene and interface).
   int drawCalls() const { return drawCalls_; }
+  /// Off: every mesh is its own draw, for comparing pictures with the instanced batches (on by default).
+  void setInstancing(bool on) { instancing_ = on; }
+
+  /// One thing to draw this frame.
+  struct Item;
 
  private:
-  struct Item;
   struct Lighting {
     glm::vec3 ambient{0.0f};
     glm::vec3 direction{0.0f, -1.0f, 0.0f};
@@ -61,8 +67,12 @@ class SceneRenderer final : public System {
     std::uint32_t first = 0, count = 0;
   };
 
-  void drawItems(const std::vector<Item>& items, const View& view, const Lighting& lighting);
-  void drawMesh(const Item& item, const View& view, const Lighting& lighting);
+  void drawItems(const std::vector<Item>& items, const std::vector<std::uint32_t>& order, const View& view,
+                 const Lighting& lighting);
+  /// `count` instances from `first`'s slot of the instance buffer, drawn as `first` says.
+  void drawMeshes(const Item& first, std::uint32_t count, const View& view, const Lighting& lighting);
+  /// The transform's local-to-world matrix.
+  glm::mat4 worldMatrix(const Transform& t);
   void buildSprite(Item& item);
   void buildText(Item& item);
   void buildParticles(Item& item, const View& view);
@@ -71,7 +81,12 @@ class SceneRenderer final : public System {
   std::unique_ptr<InterfacePainter> painter_;
   std::vector<Item> opaque_, transparent_;
   std::vector<GameObject*> drawn_;
+  // Drawing order of the two lists (indices into them).
+  std::vector<std::uint32_t> opaqueOrder_, transparentOrder_;
   int drawCalls_ = 0;
+  bool instancing_ = true;
+  // The last object's chain of parents, top first, with their world matrices (this frame only).
+  std::vector<std::pair<const Transform*, glm::mat4>> chain_;
 };
 
 }  // namespace engine::gl
