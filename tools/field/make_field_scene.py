@@ -93,7 +93,7 @@ mats = {
     "spawn": material("spawn_point", [0.6, 0.1, 0.1, 0.6], "unlitTransparent"),
     "puff": material("puff", [1, 1, 1, 1], "unlitTransparent"),
     "flash": material("flash", [1, 1, 1, 1], "additive"),
-    "arrow": "materials/figures/wood.json",
+    "arrow": material("arrow", [1.0, 0.95, 0.6, 1], "unlit"),
 }
 
 
@@ -175,7 +175,7 @@ write_json(f"{TPL}/Arrow.json", {"object": {"name": "Arrow", "components": [
     {"type": "Rigidbody", "mass": 0.7, "drag": 0.05},
     {"type": "SphereCollider", "isTrigger": True, "radius": 0.15},
     {"type": "Arrow"}],
-    "children": [{"name": "Shaft", "scale": [1.6, 1.6, 1.6], "components": [
+    "children": [{"name": "Shaft", "scale": [3, 3, 3], "components": [
         renderer("file", mats["arrow"], meshFile="figures/meshes/arrow.obj")]}]}})
 
 
