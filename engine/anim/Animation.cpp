@@ -3,14 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/anim/Pose.h"
 #include "engine/core/Time.h"
 
 namespace engine {
 
 void Animation::awake() {
-  if (!poseListed_) PoseState::of(world()).players.emplace_back(this);
-  poseListed_ = true;
   buildStates();
   if (playAutomatically && !clip.empty()) play();
 }

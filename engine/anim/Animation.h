@@ -45,6 +45,7 @@ class AnimationState {
 
 class Animation final : public Behaviour {
  public:
+  static constexpr bool kLiveSet = true;  // the world keeps their live set (World::componentSet)
   /// Fade length of crossFade when none is given, in seconds.
   static constexpr float kDefaultFadeLength = 0.3f;
 
@@ -98,7 +99,6 @@ class Animation final : public Behaviour {
   int ended_ = -1;
   float endedWeight_ = 0.0f;
   std::shared_ptr<void> poseBinding_;
-  bool poseListed_ = false;
 };
 
 }  // namespace engine

@@ -4,14 +4,11 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
-#include "engine/anim/Pose.h"
 #include "engine/core/Time.h"
 
 namespace engine {
 
 void Animator::awake() {
-  if (!poseListed_) PoseState::of(world()).animators.emplace_back(this);
-  poseListed_ = true;
   for (auto& s : states) {
     if (s.clip.empty()) continue;
     const AnimationClip* c = clipOf(s);

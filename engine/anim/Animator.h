@@ -60,6 +60,7 @@ struct AnimatorStateInfo {
 
 class Animator final : public Behaviour {
  public:
+  static constexpr bool kLiveSet = true;  // the world keeps their live set (World::componentSet)
   // Level data.
   std::vector<AnimatorStateDef> states;
   std::vector<AnimatorTransition> transitions;
@@ -111,7 +112,6 @@ class Animator final : public Behaviour {
   float fade_ = 1.0f;
   float fadeRate_ = 0.0f;
   std::shared_ptr<void> poseBinding_;
-  bool poseListed_ = false;
 };
 
 template <>

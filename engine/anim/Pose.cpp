@@ -167,14 +167,12 @@ void applyPose(Animator& animator) {
 }
 
 void PoseSystem::render(World& world) {
-  PoseState& state = PoseState::of(world);
-  auto pose = [](auto& list) {
-    std::erase_if(list, [](const auto& h) { return !h; });
-    for (const auto& h : list)
-      if (h->isActiveAndEnabled()) applyPose(*h);
-  };
-  pose(state.players);
-  pose(state.animators);
+  world.componentSet<Animation>().forEach<Animation>([](Animation& a) {
+    if (a.enabled()) applyPose(a);
+  });
+  world.componentSet<Animator>().forEach<Animator>([](Animator& a) {
+    if (a.enabled()) applyPose(a);
+  });
 }
 
 }  // namespace engine

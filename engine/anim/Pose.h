@@ -8,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Handle.h"
 #include "engine/core/World.h"
 #include "engine/core/WorldState.h"
 
@@ -18,12 +17,9 @@ class Animation;
 class Animator;
 struct ClipCurves;
 
-/// Every clip player and animator of a world (kept as they wake), and the curve paths already
-/// reported as leading nowhere.
+/// The curve paths of a world already reported as leading nowhere.
 struct PoseState : WorldState {
   static PoseState& of(World& w) { return w.state<PoseState>(); }
-  std::vector<Handle<Animation>> players;
-  std::vector<Handle<Animator>> animators;
   std::set<std::pair<const ClipCurves*, std::string>> reportedPaths;
 };
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the jointed figures: their part meshes, materials, clip files, the soldier and archer templates,
-and the figure_stress scene (2,000 figures, half walking, half striking).
+"""Writes the jointed figures: their part meshes, materials, clip files, the soldier and archer templates
+(with a clip player, and with an animator), and the figure_stress scene (2,000 figures, half walking,
+half striking).
 
     python3 tools/figures/make_figures.py
 
@@ -34,24 +35,21 @@ def write_json(path, doc, compact=False):
 # --- Meshes: boxes in OBJ files. The loader mirrors x (OBJ is right-handed), so x is written negated.
 
 def write_mesh(name, boxes, comment):
-    """Boxes that share their eight corners between faces: the parts are drawn with the flat-lit shader,
-    which lights each face by its own plane, so a corner needs no normal of each face it belongs to."""
+    """Boxes, each face with its own normal, so that any lit material shades them right."""
     lines = [f"# {comment}"]
     faces = []
     base = 0
+    normals = [(1, 0, 0), (-1, 0, 0), (0, 1, 0), (0, -1, 0), (0, 0, 1), (0, 0, -1)]
+    for n in normals:
+        lines.append(f"vn {-n[0]} {n[1]} {n[2]}")
     for (x0, y0, z0), (x1, y1, z1) in boxes:
-        corners = [(x, y, z) for x in (x0, x1) for y in (y0, y1) for z in (z0, z1)]
-        centre = ((x0 + x1) / 2, (y0 + y1) / 2, (z0 + z1) / 2)
-        for x, y, z in corners:
+        for x, y, z in [(x, y, z) for x in (x0, x1) for y in (y0, y1) for z in (z0, z1)]:
             lines.append(f"v {-x:.4f} {y:.4f} {z:.4f}")
-            d = [x - centre[0], y - centre[1], z - centre[2]]
-            length = sum(c * c for c in d) ** 0.5 or 1.0
-            lines.append(f"vn {-d[0] / length:.4f} {d[1] / length:.4f} {d[2] / length:.4f}")
         # Corner k of the box is (x index, y index, z index) = bits 2, 1, 0 of k; faces wound so that they
-        # face out once the loader has mirrored x.
+        # face out once the loader has mirrored x (OBJ files are right-handed).
         quads = [(4, 6, 7, 5), (0, 1, 3, 2), (2, 3, 7, 6), (0, 4, 5, 1), (1, 5, 7, 3), (0, 2, 6, 4)]
-        for q in quads:
-            faces.append("f " + " ".join(f"{base + k + 1}//{base + k + 1}" for k in q))
+        for face, q in enumerate(quads):
+            faces.append("f " + " ".join(f"{base + k + 1}//{face + 1}" for k in q))
         base += 8
     full = os.path.join(ROOT, MESHES, name + ".obj")
     os.makedirs(os.path.dirname(full), exist_ok=True)
@@ -216,6 +214,17 @@ def templates(m, mat, clip_files):
                     "archer_attacking", m, mat, clip_files)
     write_json("templates/figures/soldier.json", soldier)
     write_json("templates/figures/archer.json", archer)
+    # The same figures driven by an animator: its bool "Attacking" moves between running and striking.
+    for name, doc in (("soldier", soldier), ("archer", archer)):
+        animated = json.loads(json.dumps(doc))
+        clips_list = animated["object"]["components"][0]["clips"]
+        animated["object"]["components"] = [{
+            "type": "Animator", "parameters": ["Attacking"], "defaultState": "Running", "clips": clips_list,
+            "states": [{"name": "Running", "clip": "Running"}, {"name": "Attacking", "clip": "Attacking"}],
+            "transitions": [
+                {"from": "Running", "to": "Attacking", "parameter": "Attacking", "value": True, "duration": 0.2},
+                {"from": "Attacking", "to": "Running", "parameter": "Attacking", "value": False, "duration": 0.2}]}]
+        write_json(f"templates/figures/{name}_animator.json", animated)
 
 
 # --- The stress scene.

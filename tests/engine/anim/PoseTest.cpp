@@ -14,6 +14,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Template.h"
 #include "engine/core/World.h"
 
 namespace {
@@ -283,5 +284,42 @@ INSTANTIATE_TEST_SUITE_P(
         BadClip{"MissingFile", R"([{"file": "clips/none.json"}])", "\"clips/none.json\" not found"},
         BadClip{"FileWithoutClip", R"([{"file": "scenes/build.json"}])", "a clip file holds one JSON object"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// The figures the field battle builds its soldiers from: every clip they name moves parts they have.
+class ShippedFigureTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ShippedFigureTest, EveryClipMovesTheFiguresOwnParts) {
+  engine::World world;
+  world.addSystem<engine::PoseSystem>();
+  engine::log::Capture log;
+  auto figureTemplate = world.assets().load<engine::Template>(std::string("templates/figures/") + GetParam() + ".json");
+  engine::GameObject& figure = world.instantiate(*figureTemplate);
+  const engine::Transform* arm = figure.transform().find("Hips/Torso/ArmR");
+  ASSERT_NE(arm, nullptr);
+  if (auto* player = figure.getComponent<engine::Animation>()) {
+    for (const char* clip : {"Running", "Attacking", "idle", "death"}) {
+      ASSERT_TRUE(player->play(clip)) << clip;
+      const glm::quat before = arm->localRotation();
+      for (int i = 0; i < 12; ++i) world.frame(0.05);
+      EXPECT_LT(std::abs(glm::dot(before, arm->localRotation())), 0.99999f) << clip << " leaves the arm where it was";
+    }
+  } else {
+    auto* animator = figure.getComponent<engine::Animator>();
+    ASSERT_NE(animator, nullptr);
+    for (int i = 0; i < 6; ++i) world.frame(0.05);
+    animator->setBool("Attacking", true);
+    for (int i = 0; i < 12; ++i) world.frame(0.05);
+    EXPECT_TRUE(animator->getCurrentStateInfo().isName("Attacking"));
+    EXPECT_FLOAT_EQ(animator->getCurrentStateInfo().length, animator->clips[1].length);
+  }
+  EXPECT_EQ(log.count("which is not one of its children"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Templates, ShippedFigureTest,
+                         ::testing::Values("soldier", "archer", "soldier_animator", "archer_animator"));
 
 }  // namespace
