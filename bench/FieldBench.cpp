@@ -20,6 +20,7 @@
 #include "game/field_battle/Character.h"
 #include "game/field_battle/EnemySpawner.h"
 #include "game/field_battle/FieldBattleState.h"
+#include "game/field_battle/Manager.h"
 #include "game/field_battle/NearestSearch.h"
 #include "game/menus/levelmenu.h"
 
@@ -43,6 +44,11 @@ struct Field {
     world.frame(kFrame);
     for (auto* spawner : world.findObjectsOfType<game::EnemySpawner>()) spawner->setEnabled(false);
     for (auto* castle : world.findObjectsOfType<game::Castle>()) castle->lives = 1e9f;
+    // No goal ends this battle: the whole run is fought.
+    for (auto* battle : world.findObjectsOfType<game::Manager>()) {
+      battle->destroyCastle = false;
+      battle->killEnemies = 0;
+    }
     std::mt19937 rng(seed);
     std::uniform_real_distribution<float> x(-36.0f, 36.0f), z(2.0f, 24.0f);
     for (int i = 0; i < soldiers; ++i) {

@@ -138,7 +138,8 @@ def soldier(name, figure, side, tunic, stats, scale=1.6, extra_children=(), extr
     ]
     if enemy:
         # Arrows of the player's archers stick in what they touch of an enemy.
-        comps.append({"type": "CapsuleCollider", "isTrigger": True, "radius": 0.45, "height": 1.9, "center": [0, 0.95, 0]})
+        # Thin and clear of the ground, so that crowded enemies and the field make no pairs to check.
+        comps.append({"type": "CapsuleCollider", "radius": 0.25, "height": 1.3, "center": [0, 1.2, 0]})
     comps += list(extra_components)
     write_json(f"{TPL}/{name}.json", {"object": {
         "template": f"templates/figures/{figure}.json", "name": name, "tag": side,
