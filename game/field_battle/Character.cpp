@@ -67,7 +67,8 @@ void Character::update() {
 
   if (lives != startLives && health) {
     health->setActive(true);
-    if (engine::Camera* camera = engine::Camera::main(w))
+    if (!camera_ || !camera_->enabled()) camera_ = engine::Camera::main(w);
+    if (engine::Camera* camera = camera_.get())
       health->transform().lookAt(2.0f * position - camera->transform().position());
     if (healthSlider_) healthSlider_->setValue(lives);
   }

@@ -15,6 +15,7 @@
 #include "game/field_battle/FieldAgent.h"
 
 namespace engine {
+class Camera;
 class Slider;
 }
 
@@ -70,6 +71,8 @@ class Character final : public engine::Behaviour {
 
  private:
   engine::Handle<engine::Slider> healthSlider_;
+  // The main camera the health bar faces away from, found again when it goes.
+  engine::Handle<engine::Camera> camera_;
   engine::Handle<Character> currentTargetCharacter_;
   bool isArcher_ = false;
 };
