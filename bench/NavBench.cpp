@@ -1,5 +1,5 @@
 // Costs of navigation: building the field battle's mesh, and one crowd step of two armies walking into
-// each other with every soldier re-targeting a moving opponent every frame.
+// each other on the field battle's ground with every soldier re-targeting a moving opponent every frame.
 #include <algorithm>
 #include <chrono>
 #include <string>
@@ -8,19 +8,32 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavCrowd.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshSource.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/Physics.h"
+#include "game/Registration.h"
 
 namespace {
 
-// The field battle's ground: a 100 × 60 plane, a castle at each end and a dozen rocks and walls between.
-void buildBattleGround(engine::World& world) {
+// The field battle's scene with nothing left but its ground (the object carrying its navigation source
+// and surface): the armies below are the only agents.
+void loadBattleGround(engine::World& world) {
+  game::registerGameTypes();
+  world.scenes().loadBuildList();
+  world.scenes().loadNow("GameScene");
+  for (auto* obj : world.objects())
+    if (!obj->transform().parent() && obj->name() != "Field") world.destroy(*obj);
+  world.frame(0.0);
+}
+
+// A ground of the same size with obstacles cut out of it: two castles and a dozen rocks.
+void buildObstacleField(engine::World& world) {
   auto& ground = world.createObject("Ground");
-  ground.transform().setLocalScale({10, 1, 6});
+  ground.transform().setLocalScale({8, 1, 9});
   ground.addComponent<engine::MeshCollider>();
   ground.addComponent<engine::NavMeshSource>();
   world.createObject("Navigation").addComponent<engine::NavMeshSurface>();
@@ -31,17 +44,15 @@ void buildBattleGround(engine::World& world) {
     obj.addComponent<engine::BoxCollider>().size = size;
     obj.addComponent<engine::NavMeshSource>().kind = engine::NavMeshSourceKind::Obstacle;
   };
-  obstacle("Player Castle", {-44, 0, 0}, {6, 8, 6}, 0);
-  obstacle("Enemy Castle", {44, 0, 0}, {6, 8, 6}, 0);
+  obstacle("Player Castle", {0, 0, -38}, {6, 8, 6}, 0);
+  obstacle("Enemy Castle", {0, 0, 38}, {6, 8, 6}, 0);
   engine::Random& random = world.random();
-  for (int i = 0; i < 10; ++i)
-    obstacle("Rock" + std::to_string(i), {random.range(-30.0f, 30.0f), 0, random.range(-25.0f, 25.0f)},
+  for (int i = 0; i < 12; ++i)
+    obstacle("Rock" + std::to_string(i), {random.range(-30.0f, 30.0f), 0, random.range(-30.0f, 30.0f)},
              {random.range(1.0f, 4.0f), random.range(1.0f, 3.0f), random.range(1.0f, 4.0f)}, random.range(0.0f, 90.0f));
 }
 
-void BM_NavBuild(benchmark::State& state) {
-  engine::World world;
-  buildBattleGround(world);
+void measureBuild(benchmark::State& state, engine::World& world) {
   auto& crowd = engine::NavCrowd::of(world);
   int polygons = 0;
   for (auto _ : state) {
@@ -50,7 +61,21 @@ void BM_NavBuild(benchmark::State& state) {
   }
   state.counters["polygons"] = polygons;
 }
+
+// The field battle's own ground, as GameScene's level data sets it up.
+void BM_NavBuild(benchmark::State& state) {
+  engine::World world;
+  loadBattleGround(world);
+  measureBuild(state, world);
+}
 BENCHMARK(BM_NavBuild)->Unit(benchmark::kMillisecond);
+
+void BM_NavBuildWithObstacles(benchmark::State& state) {
+  engine::World world;
+  buildObstacleField(world);
+  measureBuild(state, world);
+}
+BENCHMARK(BM_NavBuildWithObstacles)->Unit(benchmark::kMillisecond);
 
 // Two armies of n/2 facing each other across the field; each soldier chases the opponent of the same
 // number, so every destination moves every frame.
@@ -59,13 +84,13 @@ struct Battle {
   std::vector<engine::NavMeshAgent*> left, right;
 
   explicit Battle(int n) {
-    buildBattleGround(world);
-    // Ranks of 55 across the field, one unit apart, the first ones 8 units apart.
+    loadBattleGround(world);
+    // Ranks of 60 across the field, one unit apart, the first ones 8 units apart.
     for (int i = 0; i < n / 2; ++i) {
-      const float z = -27.0f + static_cast<float>(i % 55);
-      const float back = static_cast<float>(i / 55);
-      left.push_back(&soldier("Knight" + std::to_string(i), {-4.0f - back, 0, z}));
-      right.push_back(&soldier("Enemy" + std::to_string(i), {4.0f + back, 0, z}));
+      const float x = -30.0f + static_cast<float>(i % 60);
+      const float back = static_cast<float>(i / 60);
+      left.push_back(&soldier("Knight" + std::to_string(i), {x, 0, -4.0f - back}));
+      right.push_back(&soldier("Enemy" + std::to_string(i), {x, 0, 4.0f + back}));
     }
   }
   engine::NavMeshAgent& soldier(const std::string& name, glm::vec3 at) {

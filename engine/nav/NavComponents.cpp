@@ -45,21 +45,31 @@ void NavMeshAgent::resetPath() {
 }
 bool NavMeshAgent::isOnNavMesh() const { return crowd_ && crowd_->isOnNavMesh(*this); }
 
+namespace {
+
+// Sources and surfaces leave the crowd's lists however they go: switched off, removed, or taken down with
+// their world (whose systems outlive its objects).
+template <class T>
+void leaveCrowd(T& component) {
+  if (!component.inWorld()) return;
+  if (auto* crowd = component.world().template system<NavCrowd>()) crowd->remove(component);
+}
+
+}  // namespace
+
+NavMeshSource::~NavMeshSource() { leaveCrowd(*this); }
 void NavMeshSource::onEnable() {
   if (inWorld()) NavCrowd::of(world()).add(*this);
 }
-void NavMeshSource::onDisable() {
-  if (inWorld())
-    if (auto* crowd = world().system<NavCrowd>()) crowd->remove(*this);
-}
+void NavMeshSource::onDisable() { leaveCrowd(*this); }
+void NavMeshSource::onDestroy() { leaveCrowd(*this); }
 
+NavMeshSurface::~NavMeshSurface() { leaveCrowd(*this); }
 void NavMeshSurface::onEnable() {
   if (inWorld()) NavCrowd::of(world()).add(*this);
 }
-void NavMeshSurface::onDisable() {
-  if (inWorld())
-    if (auto* crowd = world().system<NavCrowd>()) crowd->remove(*this);
-}
+void NavMeshSurface::onDisable() { leaveCrowd(*this); }
+void NavMeshSurface::onDestroy() { leaveCrowd(*this); }
 
 NavBuildSettings NavMeshSurface::settings() const {
   NavBuildSettings s;

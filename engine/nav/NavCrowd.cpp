@@ -371,8 +371,11 @@ void CrowdImpl::prepare(AgentState& s, float dt) {
   }
   params.maxSpeed *= speedScale;
   // Avoidance sampling is the costly half of a step: only agents that had neighbours in the last one do it,
-  // and only while they walk.
-  if (ag->nneis == 0 || speedScale == 0.0f) params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
+  // and only while they walk. An agent pressed in by others (hardly moving with four or more close by) finds
+  // no free way by sampling either: it leaves the pushing to separation and collisions.
+  const bool pressed = ag->nneis >= 4 && dtVlen(ag->vel) < 0.25f * params.maxSpeed;
+  if (ag->nneis == 0 || speedScale == 0.0f || pressed)
+    params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
   params.userData = &s;
   ag->params = params;
 

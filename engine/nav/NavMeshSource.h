@@ -21,8 +21,10 @@ class NavMeshSource final : public Component {
   /// Level data.
   NavMeshSourceKind kind = NavMeshSourceKind::Walkable;
 
+  ~NavMeshSource() override;
   void onEnable() override;
   void onDisable() override;
+  void onDestroy() override;
 };
 
 }  // namespace engine

@@ -35,8 +35,10 @@ class NavMeshSurface final : public Component {
   /// The fields, each one out of range replaced by its default (with a log line naming the object).
   NavBuildSettings settings() const;
 
+  ~NavMeshSurface() override;
   void onEnable() override;
   void onDisable() override;
+  void onDestroy() override;
 };
 
 }  // namespace engine
