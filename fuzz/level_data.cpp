@@ -2,6 +2,7 @@
 // with a LevelDataError or AssetError, or builds; nothing else may happen.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -29,6 +30,10 @@ const fs::path& folder() {
         << R"({"object": {"name": "T", "components": [{"type": "Probe", "count": 1}],
                "children": [{"name": "Child", "components": [{"type": "Probe", "buddy": "T"}]}]}})";
     engine::log::setMinimumLevel(engine::log::Level::Off);
+    std::atexit([] {
+      std::error_code ignored;
+      fs::remove_all(folder(), ignored);
+    });
     return d;
   }();
   return dir;

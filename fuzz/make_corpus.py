@@ -100,9 +100,29 @@ def input_script():
         write(folder, name + ".json", doc)
 
 
+def obj_mesh():
+    # Every mesh the game ships, cut to its first lines where long.
+    folder = CORPUS / "obj_mesh"
+    folder.mkdir(parents=True, exist_ok=True)
+    for path in sorted(ASSETS.rglob("*.obj")):
+        lines = path.read_text().splitlines(keepends=True)
+        text = "".join(lines[:400])
+        (folder / (path.parent.name + "-" + path.name)).write_text(text)
+
+
+def saved_store():
+    # Damaged stores the tests use; played.sqlite beside them is one a headless autoplay run wrote.
+    folder = CORPUS / "saved_store"
+    folder.mkdir(parents=True, exist_ok=True)
+    for path in sorted((ROOT / "tests" / "fixtures" / "hostile" / "stores").glob("*.sqlite")):
+        (folder / path.name).write_bytes(path.read_bytes())
+
+
 def main():
     level_data()
     input_script()
+    obj_mesh()
+    saved_store()
     return 0
 
 

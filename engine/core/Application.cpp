@@ -14,6 +14,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/MeshAndPictureCheck.h"
 #include "engine/ui/NoticeBanner.h"
 
 namespace engine {
@@ -181,7 +182,12 @@ int Application::checkAssets(const RunOptions& options, std::ostream& out) {
     for (auto& path : paths) {
       ++templates;
       try {
-        LevelLoader(world.assets(), world.types()).buildTemplate(path);
+        const auto built = LevelLoader(world.assets(), world.types()).buildTemplate(path);
+        for (auto& problem : checkMeshesAndPictures(world.assets(), {&built->root()})) {
+          out << "problem: " << path << ": " << problem << "\n";
+          ++problems;
+        }
+        world.assets().clearCache();  // each template's pictures are decoded with it, once
       } catch (const std::exception& e) {
         out << "problem: " << e.what() << "\n";
         ++problems;

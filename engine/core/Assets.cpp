@@ -89,6 +89,13 @@ std::shared_ptr<const void> Assets::load(const std::type_info& type, std::string
   return asset;
 }
 
+std::vector<std::string> Assets::cachedPaths(const std::type_info& type) const {
+  std::vector<std::string> paths;
+  for (const auto& [key, asset] : cache_)
+    if (key.first == std::type_index(type)) paths.push_back(key.second);
+  return paths;
+}
+
 void Assets::registerLoader(const std::type_info& type, Loader loader) {
   loaders()[std::type_index(type)] = std::move(loader);
 }

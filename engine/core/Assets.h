@@ -10,6 +10,7 @@
 #include <string_view>
 #include <typeindex>
 #include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -51,6 +52,8 @@ class Assets {
     return std::static_pointer_cast<const A>(load(typeid(A), path));
   }
   std::shared_ptr<const void> load(const std::type_info& type, std::string_view path);
+  /// Paths of the assets of `type` loaded so far (still in the cache), sorted.
+  std::vector<std::string> cachedPaths(const std::type_info& type) const;
   /// Drops cached assets (the next load reads the file again).
   void clearCache() { cache_.clear(); }
 

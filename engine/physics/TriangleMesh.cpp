@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "engine/core/Assets.h"
+#include "engine/render/MeshData.h"
 
 namespace engine {
 
@@ -111,64 +112,14 @@ std::shared_ptr<const TriangleMesh> builtInMesh(MeshKind kind) {
   return index < meshes.size() ? meshes[index] : nullptr;
 }
 
-namespace {
-
-std::string_view nextToken(std::string_view& line) {
-  const auto start = line.find_first_not_of(" \t\r");
-  if (start == std::string_view::npos) {
-    line = {};
-    return {};
-  }
-  line.remove_prefix(start);
-  const auto end = line.find_first_of(" \t\r");
-  const std::string_view token = line.substr(0, end);
-  line.remove_prefix(end == std::string_view::npos ? line.size() : end);
-  return token;
-}
-
-}  // namespace
-
 std::shared_ptr<const TriangleMesh> parseObj(std::string_view text, const std::string& path) {
+  // The drawing's reader, so a collider has exactly the shape that is drawn.
+  const MeshData data = parseObjMeshData(text, path);
   auto mesh = std::make_shared<TriangleMesh>();
   mesh->name = path;
-  int lineNumber = 0;
-  while (!text.empty()) {
-    const auto eol = text.find('\n');
-    std::string_view line = text.substr(0, eol);
-    text.remove_prefix(eol == std::string_view::npos ? text.size() : eol + 1);
-    ++lineNumber;
-    auto fail = [&](const std::string& problem) {
-      throw AssetError("mesh \"" + path + "\" line " + std::to_string(lineNumber) + ": " + problem);
-    };
-    const std::string_view keyword = nextToken(line);
-    if (keyword == "v") {
-      glm::vec3 v{0.0f};
-      for (int i = 0; i < 3; ++i) {
-        const std::string_view token = nextToken(line);
-        const auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), v[i]);
-        if (token.empty() || ec != std::errc() || end != token.data() + token.size() || !std::isfinite(v[i]))
-          fail("a vertex needs three finite numbers");
-      }
-      mesh->vertices.push_back(v);
-    } else if (keyword == "f") {
-      std::vector<int> face;
-      for (std::string_view token = nextToken(line); !token.empty(); token = nextToken(line)) {
-        const std::string_view first = token.substr(0, token.find('/'));
-        int index = 0;
-        const auto [end, ec] = std::from_chars(first.data(), first.data() + first.size(), index);
-        if (first.empty() || ec != std::errc() || end != first.data() + first.size() || index == 0)
-          fail("a face corner \"" + std::string(token) + "\" is not a vertex number");
-        const int count = static_cast<int>(mesh->vertices.size());
-        const int resolved = index > 0 ? index - 1 : count + index;
-        if (resolved < 0 || resolved >= count)
-          fail("vertex " + std::to_string(index) + " is not defined before this face");
-        face.push_back(resolved);
-      }
-      if (face.size() < 3) fail("a face needs at least three corners");
-      for (std::size_t i = 1; i + 1 < face.size(); ++i)
-        mesh->indices.insert(mesh->indices.end(), {face[0], face[i], face[i + 1]});
-    }
-  }
+  mesh->vertices.reserve(data.vertices.size());
+  for (const MeshVertex& v : data.vertices) mesh->vertices.push_back(v.position);
+  mesh->indices.assign(data.indices.begin(), data.indices.end());
   return mesh;
 }
 

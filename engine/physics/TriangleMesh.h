@@ -25,8 +25,8 @@ struct TriangleMesh {
 /// cylinder and capsule of diameter 1 and height 2 along Y. Null for MeshKind::File.
 std::shared_ptr<const TriangleMesh> builtInMesh(MeshKind kind);
 
-/// Reads the vertices ("v") and faces ("f", polygons are fanned) of an OBJ text; everything else is
-/// skipped. Throws AssetError naming `path` and the line for a malformed vertex or face.
+/// The triangles of an OBJ text, read by the drawing's reader (parseObjMeshData: the same checks, the same
+/// mirrored x), so a collider matches what is drawn. Throws AssetError naming `path` and the line.
 std::shared_ptr<const TriangleMesh> parseObj(std::string_view text, const std::string& path);
 
 }  // namespace engine

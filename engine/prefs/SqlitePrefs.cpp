@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -89,9 +91,18 @@ SqlitePrefs::Connected SqlitePrefs::connect(const std::string& path, bool inMemo
   sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
 
   std::string verdict;
-  if (auto f = firstText(db.get(), "PRAGMA integrity_check", verdict)) return failed(f);
+  if (auto f = firstText(db.get(), "PRAGMA integrity_check", verdict)) {
+    // The first read of the file: a plain error here ("unsupported file format", a header byte hit) is the
+    // file's content, not the path's, so the file is damaged.
+    if ((f.code & 0xff) == SQLITE_ERROR) return damaged(f.message);
+    return failed(f);
+  }
   if (verdict != "ok") return damaged("integrity check failed: " + verdict);
-  if (sqlite3_db_readonly(db.get(), "main") == 1) return {nullptr, false, "the file is read-only"};
+  if (sqlite3_db_readonly(db.get(), "main") == 1) {
+    // A file we may write that SQLite will not: its header's write version is one we do not know.
+    if (!inMemory && ::access(path.c_str(), W_OK) == 0) return damaged("the file's header forbids writing to it");
+    return {nullptr, false, "the file is read-only"};
+  }
 
   // Nothing is written before the file is known to be a store, so a damaged one is moved aside untouched.
   std::vector<Column> columns;

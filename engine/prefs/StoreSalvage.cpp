@@ -19,6 +19,8 @@ constexpr char kHeader[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f', 'o', 'r', 
 constexpr const char* kSiblings[] = {"-wal", "-shm", "-journal"};
 // A damaged page hides the rows on it; seeking past it tries row numbers this far ahead at most.
 constexpr std::int64_t kFarthestSkip = std::int64_t{1} << 40;
+// A store holds a few hundred entries; a damaged one is not read past this many rows.
+constexpr int kMostRows = 100000;
 
 fs::path withSuffix(const fs::path& file, const char* suffix) {
   fs::path result = file;
@@ -40,13 +42,27 @@ bool makeScratchCopy(const fs::path& file, const fs::path& scratch) {
   const fs::path wal = withSuffix(file, "-wal");
   if (fs::is_regular_file(wal, ec)) fs::copy_file(wal, withSuffix(scratch, "-wal"), fs::copy_options::overwrite_existing, ec);
   if (fs::file_size(scratch, ec) >= 100) {
+    // The header's fixed fields are put back as every store of ours has them; the page size, counts and
+    // pointers are left as they are.
     std::fstream copy(scratch, std::ios::in | std::ios::out | std::ios::binary);
-    char header[sizeof kHeader] = {};
-    copy.read(header, sizeof header);
-    if (std::memcmp(header, kHeader, sizeof header) != 0) {
-      copy.seekp(0);
-      copy.write(kHeader, sizeof kHeader);
+    unsigned char header[100] = {};
+    copy.read(reinterpret_cast<char*>(header), sizeof header);
+    std::memcpy(header, kHeader, sizeof kHeader);
+    if (header[18] != 1 && header[18] != 2) header[18] = 1;  // write version: legacy or WAL
+    if (header[19] != 1 && header[19] != 2) header[19] = 1;  // read version
+    header[21] = 64;                                          // payload fractions, fixed by the format
+    header[22] = 32;
+    header[23] = 32;
+    if (header[44] != 0 || header[45] != 0 || header[46] != 0 || header[47] < 1 || header[47] > 4) {
+      header[44] = header[45] = header[46] = 0;  // schema format 4
+      header[47] = 4;
     }
+    if (header[56] != 0 || header[57] != 0 || header[58] != 0 || header[59] < 1 || header[59] > 3) {
+      header[56] = header[57] = header[58] = 0;  // UTF-8 text
+      header[59] = 1;
+    }
+    copy.seekp(0);
+    copy.write(reinterpret_cast<const char*>(header), sizeof header);
   }
   return true;
 }
@@ -78,16 +94,23 @@ struct Reader {
     if (code != SQLITE_OK) return;
     std::int64_t after = 0;  // the last row read (the store's rows are numbered from 1)
     std::int64_t skip = 0;   // how far past it the next seek starts, after an unreadable stretch
+    int rowsRead = 0;
     while (true) {
       sqlite3_reset(statement.get());
       sqlite3_bind_int64(statement.get(), 1, after + skip);
       while ((code = sqlite3_step(statement.get())) == SQLITE_ROW) {
-        after = sqlite3_column_int64(statement.get(), 0);
+        // A damaged tree may loop back; rows must come in rising order or the stretch counts as unreadable.
+        const std::int64_t row = sqlite3_column_int64(statement.get(), 0);
+        if (row <= after || ++rowsRead > kMostRows) {
+          code = SQLITE_CORRUPT;
+          break;
+        }
+        after = row;
         skip = 0;
         if (sqlite3_column_type(statement.get(), 1) == SQLITE_TEXT)
           note(sqlite::columnText(statement.get(), 1), valueOf(statement.get(), 2));
       }
-      if (code == SQLITE_DONE) return;  // no row past the seek: the rest was read
+      if (code == SQLITE_DONE || rowsRead > kMostRows) return;  // no row past the seek: the rest was read
       skip = skip == 0 ? 1 : skip * 2;
       if (skip > kFarthestSkip || after > INT64_MAX - skip) return;
     }
@@ -100,9 +123,13 @@ struct Reader {
     auto keys = sqlite::prepare(db, "SELECT key FROM prefs INDEXED BY sqlite_autoindex_prefs_1 ORDER BY key", code);
     if (code != SQLITE_OK) return;
     std::vector<std::string> missing;
-    while (sqlite3_step(keys.get()) == SQLITE_ROW) {
+    std::string previous;
+    int read = 0;
+    while (sqlite3_step(keys.get()) == SQLITE_ROW && ++read <= kMostRows) {
       if (sqlite3_column_type(keys.get(), 0) != SQLITE_TEXT) continue;
       const std::string key = sqlite::columnText(keys.get(), 0);
+      if (read > 1 && key <= previous) break;  // a looping index
+      previous = key;
       if (!found.count(key)) missing.push_back(key);
     }
     auto value = sqlite::prepare(db, "SELECT value FROM prefs WHERE key = ?1", code);

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/core/Assets.h"
+
 namespace engine {
 
 namespace {
@@ -141,20 +143,30 @@ void finish(MeshData& m) {
   if (m.subMeshes.empty()) m.subMeshes.push_back({0, static_cast<std::uint32_t>(m.indices.size())});
 }
 
-// Reads a whole number at the front of `s`; false when there is none.
-bool readInt(std::string_view& s, long& out) {
-  const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  if (ec != std::errc()) return false;
-  s.remove_prefix(static_cast<std::size_t>(ptr - s.data()));
-  return true;
+// The next whitespace-separated word of `line`, removed from it; empty at the end.
+std::string_view nextToken(std::string_view& line) {
+  const auto start = line.find_first_not_of(" \t\r");
+  if (start == std::string_view::npos) {
+    line = {};
+    return {};
+  }
+  line.remove_prefix(start);
+  const auto end = line.find_first_of(" \t\r");
+  const std::string_view token = line.substr(0, end);
+  line.remove_prefix(end == std::string_view::npos ? line.size() : end);
+  return token;
 }
 
-bool readFloat(std::string_view& s, float& out) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  if (ec != std::errc()) return false;
-  s.remove_prefix(static_cast<std::size_t>(ptr - s.data()));
-  return true;
+// A whole token as a finite float (from_chars would take "nan" and "inf"); false otherwise.
+bool finiteNumber(std::string_view token, float& out) {
+  const auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), out);
+  return !token.empty() && ec == std::errc() && end == token.data() + token.size() && std::isfinite(out);
+}
+
+// A whole token as a whole number; false otherwise (out of range included).
+bool wholeNumber(std::string_view token, long& out) {
+  const auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), out);
+  return !token.empty() && ec == std::errc() && end == token.data() + token.size();
 }
 
 }  // namespace
@@ -175,35 +187,44 @@ MeshData builtInMeshData(MeshKind kind) {
   return m;
 }
 
-MeshData parseObjMeshData(std::string_view text, const std::string& where) {
+MeshData parseObjMeshData(std::string_view text, const std::string& path) {
   std::vector<glm::vec3> positions, normals;
   std::vector<glm::vec2> uvs;
   MeshData m;
   // Corners that name the same position, texture coordinate and normal are one vertex.
   std::map<std::array<long, 3>, std::uint32_t> shared;
   int lineNo = 0;
-  auto fail = [&](const std::string& what) {
-    throw std::runtime_error(where + ":" + std::to_string(lineNo) + ": " + what);
+  auto fail = [&](const std::string& problem) {
+    throw AssetError("mesh \"" + path + "\" line " + std::to_string(lineNo) + ": " + problem);
+  };
+  // Reads `count` finite numbers; a vertex may carry more (w, or a colour), which must be numbers too.
+  auto numbers = [&](std::string_view rest, float* out, int count, bool extraAllowed, const char* what) {
+    int n = 0;
+    for (std::string_view token = nextToken(rest); !token.empty(); token = nextToken(rest), ++n) {
+      float value = 0.0f;
+      if (!finiteNumber(token, value) || (n >= count && !extraAllowed))
+        fail(std::string(what) + " needs " + std::to_string(count) + " finite numbers, found \"" +
+             std::string(token.substr(0, 24)) + "\"");
+      if (n < count) out[n] = value;
+    }
+    if (n < count) fail(std::string(what) + " needs " + std::to_string(count) + " finite numbers");
   };
   while (!text.empty()) {
     const auto end = text.find('\n');
     std::string_view line = text.substr(0, end);
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     ++lineNo;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    const auto space = line.find_first_of(" \t");
-    const std::string_view tag = line.substr(0, space);
-    std::string_view rest = space == std::string_view::npos ? std::string_view{} : line.substr(space + 1);
+    const std::string_view tag = nextToken(line);
     if (tag == "v" || tag == "vn") {
       glm::vec3 v;
-      if (!readFloat(rest, v.x) || !readFloat(rest, v.y) || !readFloat(rest, v.z)) fail("expected three numbers");
+      numbers(line, &v.x, 3, tag == "v", tag == "v" ? "a vertex" : "a normal");
       // OBJ files are right-handed; the world is left-handed: mirror x (faces are turned round below).
       v.x = -v.x;
       (tag == "v" ? positions : normals).push_back(v);
     } else if (tag == "vt") {
-      glm::vec2 v;
-      if (!readFloat(rest, v.x) || !readFloat(rest, v.y)) fail("expected two numbers");
-      uvs.push_back(v);
+      glm::vec3 v(0.0f);
+      numbers(line, &v.x, 2, true, "a texture coordinate");
+      uvs.emplace_back(v.x, v.y);
     } else if (tag == "usemtl") {
       const auto count = static_cast<std::uint32_t>(m.indices.size());
       if (!m.subMeshes.empty()) m.subMeshes.back().indexCount = count - m.subMeshes.back().firstIndex;
@@ -212,28 +233,30 @@ MeshData parseObjMeshData(std::string_view text, const std::string& where) {
     } else if (tag == "f") {
       std::vector<std::uint32_t> corners, own;
       bool needNormal = false;
-      while (true) {
-        while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
-        if (rest.empty()) break;
+      for (std::string_view corner = nextToken(line); !corner.empty(); corner = nextToken(line)) {
+        // v, v/vt, v//vn or v/vt/vn; numbers count from 1, or back from the last one when negative.
         long idx[3] = {0, 0, 0};
+        std::string_view rest = corner;
         for (int k = 0; k < 3; ++k) {
-          if (k > 0) {
-            if (rest.empty() || rest.front() != '/') break;
-            rest.remove_prefix(1);
-            if (!rest.empty() && rest.front() == '/') continue;
-          }
-          if (!readInt(rest, idx[k])) fail("a face corner is not a number");
+          const auto slash = rest.find('/');
+          const std::string_view part = rest.substr(0, slash);
+          if (!(k > 0 && part.empty()) && (!wholeNumber(part, idx[k]) || idx[k] == 0))
+            fail("a face corner \"" + std::string(corner.substr(0, 24)) + "\" is not a vertex number");
+          if (slash == std::string_view::npos) break;
+          rest.remove_prefix(slash + 1);
+          if (k == 2) fail("a face corner \"" + std::string(corner.substr(0, 24)) + "\" has too many parts");
         }
-        auto pick = [&](long i, std::size_t size, const char* what) -> long {
-          const long resolved = i < 0 ? static_cast<long>(size) + i : i - 1;
-          if (resolved < 0 || resolved >= static_cast<long>(size))
-            fail(std::string("a face refers to ") + what + " " + std::to_string(i) + " of " + std::to_string(size));
-          return resolved;
+        auto pick = [&](long i, std::size_t size, const char* what) -> std::size_t {
+          const long count = static_cast<long>(size);
+          const long resolved = i < 0 ? count + i : i - 1;
+          if (resolved < 0 || resolved >= count)
+            fail(std::string(what) + " " + std::to_string(i) + " is not defined before this face");
+          return static_cast<std::size_t>(resolved);
         };
         MeshVertex v;
-        const long p = pick(idx[0], positions.size(), "vertex");
-        const long t = idx[1] != 0 ? pick(idx[1], uvs.size(), "texture coordinate") : -1;
-        const long n = idx[2] != 0 ? pick(idx[2], normals.size(), "normal") : -1;
+        const long p = static_cast<long>(pick(idx[0], positions.size(), "vertex"));
+        const long t = idx[1] != 0 ? static_cast<long>(pick(idx[1], uvs.size(), "texture coordinate")) : -1;
+        const long n = idx[2] != 0 ? static_cast<long>(pick(idx[2], normals.size(), "normal")) : -1;
         v.position = positions[static_cast<std::size_t>(p)];
         if (t >= 0) v.uv = uvs[static_cast<std::size_t>(t)];
         if (n >= 0) {
@@ -255,11 +278,16 @@ MeshData parseObjMeshData(std::string_view text, const std::string& where) {
         const glm::vec3 a = m.vertices[corners[0]].position, b = m.vertices[corners[1]].position,
                         c = m.vertices[corners[2]].position;
         glm::vec3 n = glm::cross(b - a, c - a);
-        n = glm::length(n) > 0 ? glm::normalize(n) : glm::vec3(0, 1, 0);
+        const float length = glm::length(n);
+        n = length > 0 && std::isfinite(length) ? n / length : glm::vec3(0, 1, 0);
         for (auto i : own) m.vertices[i].normal = n;
       }
       for (std::size_t k = 1; k + 1 < corners.size(); ++k) addTriangle(m, corners[0], corners[k], corners[k + 1]);
     }
+  }
+  if (m.indices.empty()) {
+    lineNo = 0;
+    throw AssetError("mesh \"" + path + "\" has no faces (is it an OBJ file?)");
   }
   if (!m.subMeshes.empty()) m.subMeshes.back().indexCount = static_cast<std::uint32_t>(m.indices.size()) - m.subMeshes.back().firstIndex;
   std::erase_if(m.subMeshes, [](const MeshData::SubMesh& s) { return s.indexCount == 0; });

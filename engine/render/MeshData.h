@@ -33,9 +33,12 @@ struct MeshData {
 /// capsule 2 high and 1 across along Y; sphere 1 across; plane 10 × 10 in XZ facing +Y.
 MeshData builtInMeshData(MeshKind kind);
 
-/// Parses an OBJ file's text (v, vt, vn, f with polygons, usemtl groups; the rest is skipped), turning
-/// its right-handed coordinates into the world's left-handed ones by mirroring x. Throws
-/// std::runtime_error naming `where` and the line when a face refers to a vertex that does not exist.
-MeshData parseObjMeshData(std::string_view text, const std::string& where);
+/// The game's one OBJ reader, for drawing and for mesh colliders alike: v, vt, vn, f (polygons, fanned;
+/// corners v, v/vt, v//vn, v/vt/vn, negative numbers counting back), usemtl groups; other lines are
+/// skipped. Turns the file's right-handed coordinates into the world's left-handed ones by mirroring x.
+/// Throws AssetError naming `path` and the line for a number that is not finite, a face corner that is
+/// not a vertex number or refers to one not defined before it, a face of fewer than three corners, and a
+/// file with no face at all.
+MeshData parseObjMeshData(std::string_view text, const std::string& path);
 
 }  // namespace engine

@@ -4,10 +4,13 @@
 #include "engine/core/Assets.h"
 #include "engine/core/EngineTypes.h"
 #include "engine/core/JsonText.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshAndPictureCheck.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextMesh.h"
@@ -107,6 +110,9 @@ std::shared_ptr<const Texture> loadTexture(Assets& assets, const std::string& pa
   const std::string full = assets.resolve(path).string();
   if (!assets.exists(path)) throw AssetError("picture \"" + path + "\" not found (looked in " + full + ")");
   if (!readPngSize(full, t->width, t->height)) throw AssetError("picture \"" + path + "\" is not a PNG file");
+  if (t->width > kMaxPictureSide || t->height > kMaxPictureSide)
+    throw AssetError("picture \"" + path + "\" is " + std::to_string(t->width) + " × " + std::to_string(t->height) +
+                     " pixels; a side may be at most " + std::to_string(kMaxPictureSide));
   return t;
 }
 
@@ -115,6 +121,13 @@ std::shared_ptr<const Texture> loadTexture(Assets& assets, const std::string& pa
 void registerRenderTypes(TypeRegistry& registry) {
   Assets::registerLoader<Material>(loadMaterial);
   Assets::registerLoader<Texture>(loadTexture);
+
+  SceneManager::addSceneCheck([](const std::string& scene, World& world) {
+    std::vector<const GameObject*> objects(world.objects().begin(), world.objects().end());
+    auto problems = checkMeshesAndPictures(world.assets(), objects);
+    for (auto& problem : problems) problem = SceneManager::scenePath(scene) + ": " + problem;
+    return problems;
+  });
 
   registry.add<Camera>("Camera")
       .field("orthographic", &Camera::orthographic)

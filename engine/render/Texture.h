@@ -10,6 +10,9 @@ struct Texture {
   int height = 0;
 };
 
+/// The longest side a picture may have (what drawing hardware takes everywhere).
+inline constexpr int kMaxPictureSide = 16384;
+
 /// Width and height from a PNG file's header; false when the file is not a PNG.
 bool readPngSize(const std::string& fullPath, int& width, int& height);
 

@@ -114,3 +114,26 @@ TEST(DamagedStoreRunTest, TheRunTellsThePlayerWhatWasSalvagedOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BadAssetsFolderTest, EveryMeshAndPictureTheLevelDataNamesIsDecoded) {
+  const ProcessRun run = runGarrison("--check-assets --assets " + kHostile + "/broken_assets");
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  for (const char* problem : {"object \"empty\": MeshRenderer: mesh \"meshes/empty.obj\" has no faces",
+                              "object \"garbage\": MeshRenderer: mesh \"meshes/garbage.obj\" has no faces",
+                              "mesh \"meshes/huge_index.obj\" line 4: vertex 99999999 is not defined",
+                              "mesh \"meshes/lowest_index.obj\" line 4: vertex -2147483648 is not defined",
+                              "mesh \"meshes/nan.obj\" line 1: a vertex needs 3 finite numbers",
+                              "picture \"pictures/cut.png\" cannot be decoded"})
+    EXPECT_THAT(run.output, HasSubstr(problem));
+  // One line each, all named by the scene that uses them.
+  EXPECT_THAT(run.output, HasSubstr("check-assets: 1 scenes, 0 templates, 6 problems"));
+  std::size_t named = 0;
+  for (auto at = run.output.find("problem: scenes/meshes.json: "); at != std::string::npos;
+       at = run.output.find("problem: scenes/meshes.json: ", at + 1))
+    ++named;
+  EXPECT_EQ(named, 6u);
+}
+
+}  // namespace

@@ -79,12 +79,24 @@ TEST_P(DamagedStoreTest, EveryReadableEntryIsSalvagedAndThePlayerToldOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, DamagedStoreTest,
-                         testing::Values(DamagedStore{"header_byte.sqlite", 81}, DamagedStore{"leaf_byte.sqlite", 61}),
+                         testing::Values(DamagedStore{"header_byte.sqlite", 81}, DamagedStore{"read_version_byte.sqlite", 81},
+                                         DamagedStore{"write_version_byte.sqlite", 81},
+                                         DamagedStore{"leaf_byte.sqlite", 61}),
                          [](const testing::TestParamInfo<DamagedStore>& info) {
                            std::string name = info.param.fixture;
-                           name = name.substr(0, name.find('_'));
+                           name = name.substr(0, name.find('.'));
+                           std::erase(name, '_');
                            return name;
                          });
+
+TEST_F(StoreTroubleTest, AStoreWhoseTreeLoopsBackIsSalvagedWithoutGoingRoundForEver) {
+  // Found by the store fuzzer: damaged pages that lead the row scan back to rows it has read.
+  fs::copy_file(fs::path(GARRISON_TEST_FIXTURES "/hostile/stores") / "looping_tree.sqlite", file());
+  auto prefs = Prefs::open(file());
+  EXPECT_THAT(prefs->notice(), HasSubstr("Your saved progress was damaged"));
+  prefs->setInt("camera", 1);
+  EXPECT_EQ(Prefs::open(file())->getInt("camera"), 1);
+}
 
 TEST_F(StoreTroubleTest, GarbageInPlaceOfAStoreIsToldAsProgressLost) {
   std::ofstream(file()) << "volume=0.5\n";
