@@ -107,7 +107,10 @@ std::string addSourceGeometry(const NavMeshSource& source, NavInputGeometry& out
 }
 
 std::uint64_t hashNavInput(const NavInputGeometry& geometry, const NavBuildSettings& settings) {
+  // Raised whenever the build itself changes, so that files baked by an older one count as stale.
+  constexpr std::uint32_t kBuildVersion = 1;
   Fnv h;
+  h.value(kBuildVersion);
   h.value(settings);
   h.value(geometry.vertices.size());
   h.bytes(geometry.vertices.data(), geometry.vertices.size() * sizeof(float));

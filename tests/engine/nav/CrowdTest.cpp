@@ -107,6 +107,33 @@ TEST_F(NavFixture, AgentsRemovedOrSwitchedOffDuringAFrameLeaveTheCrowd) {
   EXPECT_EQ(crowd().agentCount(), 2u);
 }
 
+TEST_F(NavFixture, ChasingAMovingTargetEveryFrameSearchesRarely) {
+  // Two lines of 100 walking at each other, each agent re-targeting its opposite number every frame.
+  ground(60, 40);
+  wall("Rock", {0, 0, 6}, {3, 2, 3});
+  std::vector<engine::NavMeshAgent*> west, east;
+  for (int i = 0; i < 100; ++i) {
+    const float z = -15.0f + 1.2f * static_cast<float>(i % 25);
+    const float back = static_cast<float>(i / 25);
+    west.push_back(&agent("W" + std::to_string(i), {-12.0f - back, 0, z}));
+    east.push_back(&agent("E" + std::to_string(i), {12.0f + back, 0, z}));
+    west.back()->stoppingDistance = east.back()->stoppingDistance = 1.0f;
+  }
+  constexpr int kFrames = 60 * 5;
+  for (int f = 0; f < kFrames; ++f) {
+    for (std::size_t i = 0; i < west.size(); ++i) {
+      EXPECT_TRUE(west[i]->setDestination(east[i]->transform().position()));
+      EXPECT_TRUE(east[i]->setDestination(west[i]->transform().position()));
+    }
+    frames(1);
+  }
+  // 60,000 destinations set: the first search of each agent, and a few more where targets moved far.
+  EXPECT_LT(crowd().searchesStarted(), 200u * 4u);
+  float advanced = 0.0f;
+  for (auto* a : west) advanced += a->transform().position().x + 12.0f;
+  EXPECT_GT(advanced / 100.0f, 5.0f) << "the west line hardly moved";
+}
+
 TEST_F(NavFixture, TwoHundredAgentsAllGetThroughAChokePoint) {
   // Two rooms joined by a gap 2.4 wide in a wall along x = 0.
   ground(40, 30);
