@@ -3,6 +3,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "game/campaign/CampaignSceneCheck.h"
 #include "game/campaign/autoplay/CampaignRun.h"
+#include "game/campaign/firstPlayTutorial.h"
 #include "game/campaign/battlefield/baseManager.h"
 #include "game/campaign/battlefield/gameManager.h"
 #include "game/campaign/battlefield/globalTouchManager.h"
@@ -143,6 +144,10 @@ void registerCampaignTypes() {
       .field("textOutput", &F::textOutput)
       .field("startingSize", &F::startingSize)
       .field("lifetime", &F::lifetime);
+
+  registry.add<firstPlayTutorial>("firstPlayTutorial")
+      .field("seenKey", &firstPlayTutorial::seenKey)
+      .field("sequence", &firstPlayTutorial::sequence);
 
   registerCampaignRun();
   registerCampaignSceneCheck();

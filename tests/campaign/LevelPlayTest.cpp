@@ -12,6 +12,7 @@
 #include "CampaignWorld.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
 #include "game/campaign/CampaignSceneCheck.h"
 
@@ -24,6 +25,8 @@ using game::gameManager;
 class LevelPlayTest : public CampaignWorld {
  protected:
   void load(const std::string& level) {
+    // A player who has seen the first level's lesson: these cases play the battle itself.
+    world.prefs().setInt("firstLevelTutorialSeen", 1);
     world.scenes().loadBuildList();
     world.scenes().loadNow(level);
   }

@@ -107,6 +107,27 @@ TEST_F(NewPlayerRun, UntilDecidedEndsOnlyOnceTheBoardHasStoredTheLevel) {
   EXPECT_TRUE(run.report.count("userExperience")) << run.output;
 }
 
+TEST_F(NewPlayerRun, TheFirstLevelTeachesOnItsFirstPlayOnly) {
+  auto gameTime = [](const ProgramRun& run) {
+    const auto at = run.output.find("game_time=");
+    return at == std::string::npos ? -1.0 : std::stod(run.output.substr(at + 10));
+  };
+  // The six pictures hold the battle still.
+  const ProgramRun first = play("--scene level01One --frames 120");
+  ASSERT_EQ(first.exitCode, 0) << first.output;
+  EXPECT_LT(gameTime(first), 0.05) << first.output;  // the first frame runs before the pictures show
+
+  // Their button (640, 155) six times, and the battle runs.
+  json script = json::array();
+  for (int i = 0; i < 6; ++i) script.push_back(tap(0.3 + 0.3 * i, 640, 155));
+  const ProgramRun taught = play("--scene level01One --frames 240", script);
+  EXPECT_GT(gameTime(taught), 1.5) << taught.output;
+
+  // Seen once, never again.
+  const ProgramRun again = play("--scene level01One --frames 120");
+  EXPECT_NEAR(gameTime(again), 2.0, 0.05) << again.output;
+}
+
 TEST_F(NewPlayerRun, CheckAssetsNamesABridgeTheHostCannotReach) {
   const fs::path assets = dir_ / "assets";
   fs::create_directories(assets / "scenes");

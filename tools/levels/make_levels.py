@@ -39,7 +39,7 @@ BANDS = ((30, 1.9), (60, 2.3), (100, 2.7), (1000000, 3.1))
 # Objects this generator writes; every other top-level object of an existing scene is kept.
 GENERATED = {"Main Camera", "Background", "___SceneGraph", "SelectionRing", "TouchManager", "Clock", "GameManager",
              "EnemyMastermind", "OutlanderMastermind", "Roads", "Routes", "Clouds", "ScanLine", "EndlessManager",
-             "WaveCounter"}
+             "WaveCounter", "Tutorial"}
 # Used when neither the scene being replaced nor level01One has them.
 FLOW_DEFAULTS = [
     {"template": "templates/results/resultBoard.json", "name": "winPlane",
@@ -51,7 +51,7 @@ FLOW_DEFAULTS = [
 ]
 
 
-KEYS = {"title", "goldTime", "background", "enemy", "outlanders", "waves", "endless", "bases", "roads"}
+KEYS = {"title", "goldTime", "background", "enemy", "outlanders", "waves", "endless", "tutorial", "bases", "roads"}
 BASE_KEYS = {"node", "side", "kind", "at", "capacity", "garrison", "fort", "speed", "reach"}
 COMMANDER_KEYS = {"checkPeriod", "chanceForWildSelection"}
 WAVE_KEYS = {"start", "cooldown", "power"}
@@ -359,6 +359,8 @@ def scene(name, level, extras):
                         "components": [{"type": "endlessManager", "enemyAI": "EnemyMastermind",
                                         "wave3dText": "WaveCounter"}]})
     objects += base_objects(level, reach, routes)
+    if level.get("tutorial"):
+        objects.append({"template": T + "tutorial.json", "name": "Tutorial"})
     for extra in extras:
         extra = copy.deepcopy(extra)
         for component in extra.get("components", []):

@@ -2,6 +2,8 @@
 
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
+#include "game/campaign/firstPlayTutorial.h"
 #include "game/campaign/battlefield/baseManager.h"
 #include "game/campaign/battlefield/gameManager.h"
 #include "game/campaign/battlefield/globalTouchManager.h"
@@ -20,6 +22,7 @@ void CampaignAutoplayer::beginFrame(engine::World& world) {
     }
     return;
   }
+  if (readLesson(world)) return;
   if (CampaignState::of(world).GameIsFinished || !world.findWithTag("GlobalTouchManager") || !engine::Camera::main(world)) return;
   const double now = world.time().time();
   if (now < nextAt_) return;
@@ -67,6 +70,26 @@ void CampaignAutoplayer::beginFrame(engine::World& world) {
       return;
     }
   }
+}
+
+bool CampaignAutoplayer::readLesson(engine::World& world) {
+  auto* lesson = world.findObjectOfType<firstPlayTutorial>();
+  if (!lesson || !lesson->showing()) return false;
+  // The battle stands still meanwhile, so the reading time is real time.
+  const double now = world.time().realtimeSinceStartup();
+  if (lessonTapAt_ < 0.0) lessonTapAt_ = now + pause(1.0, 2.0);
+  if (now < lessonTapAt_) return true;
+  for (engine::Transform* picture : lesson->sequence->transform().children()) {
+    if (!picture->gameObject().activeSelf()) continue;
+    engine::Transform* button = picture->find("Button");
+    auto* rect = button ? button->gameObject().getComponent<engine::RectTransform>() : nullptr;
+    if (!rect) continue;
+    const engine::Rect r = rect->screenRect();
+    tap(world, {r.x + r.width * 0.5f, r.y + r.height * 0.5f});
+    break;
+  }
+  lessonTapAt_ = now + pause(1.0, 2.0);
+  return true;
 }
 
 void CampaignAutoplayer::tap(engine::World& world, glm::vec2 point) {

@@ -25,6 +25,9 @@ class CampaignAutoplayer final : public engine::System {
   enum class Step { Choose, SecondTap, TargetTap };
 
   void tap(engine::World& world, glm::vec2 point);
+  /// Reads the first level's lesson as a person would, a moment per picture, and taps its button on;
+  /// false when no lesson is on screen.
+  bool readLesson(engine::World& world);
   /// Where a finger would land on this object's disc; false when it is off screen.
   bool screenPointOf(engine::World& world, engine::GameObject& object, glm::vec2& point);
   /// A point on the background, clear of the bases.
@@ -40,6 +43,7 @@ class CampaignAutoplayer final : public engine::System {
   int holdFrames_ = 0;
   glm::vec2 heldPoint_{0.0f};
   int orders_ = 0;
+  double lessonTapAt_ = -1.0;
 };
 
 }  // namespace game

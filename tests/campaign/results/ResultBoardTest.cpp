@@ -318,6 +318,7 @@ TEST_F(ResultBoardTest, WKeyUnderTheDeveloperOptionEndsTheBattleAndSavesOnlyOnce
 
 TEST_F(ResultBoardTest, PlayedTimeOfALevelIsCountedOnceByTheMatchStatus) {
   game::ResultBoardState::of(world).developerShortcuts = true;
+  world.prefs().setInt("firstLevelTutorialSeen", 1);  // the lesson would hold the clock
   world.scenes().loadNow("level01One");
   seconds(12.0);
   press("w");
