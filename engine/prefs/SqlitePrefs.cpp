@@ -225,9 +225,8 @@ void SqlitePrefs::change(Change c) {
     overlay_.clear();
     erasedAllPending_ = true;
   } else {
-    overlay_[c.key] = c.kind == Change::Kind::Set ? std::optional<Value>(c.value) : std::nullopt;
+    overlay_[c.key] = c.kind == Change::Kind::Set ? std::optional<Value>(std::move(c.value)) : std::nullopt;
   }
-  pending_.push_back(std::move(c));
   writePending(false);
 }
 
@@ -249,18 +248,23 @@ sqlite::Failure SqlitePrefs::apply(const Change& c) {
 }
 
 void SqlitePrefs::writePending(bool force) {
-  if (pending_.empty()) return;
+  if (overlay_.empty() && !erasedAllPending_) return;
   const auto now = std::chrono::steady_clock::now();
   if (!force && failing_ && now - lastFailure_ < kRetryEvery) return;
 
-  // One change alone is one statement; a queue goes in one transaction, all or nothing.
-  const bool transaction = pending_.size() > 1;
+  // What the keys are to be, not every change on the way: a queue kept through a long lock stays as
+  // small as the store. One change alone is one statement; more go in one transaction, all or nothing.
+  std::vector<Change> changes;
+  if (erasedAllPending_) changes.push_back({Change::Kind::EraseAll, {}, Value()});
+  for (const auto& [key, value] : overlay_)
+    changes.push_back(value ? Change{Change::Kind::Set, key, *value} : Change{Change::Kind::Erase, key, Value()});
+  const bool transaction = changes.size() > 1;
   sqlite::Failure failed;
   std::string failedOn;
   if (transaction) failed = exec(db_.get(), "BEGIN IMMEDIATE");
-  for (std::size_t i = 0; !failed && i < pending_.size(); ++i) {
-    failed = apply(pending_[i]);
-    if (failed) failedOn = pending_[i].kind == Change::Kind::EraseAll ? "erase every key" : onKey("write", pending_[i].key);
+  for (std::size_t i = 0; !failed && i < changes.size(); ++i) {
+    failed = apply(changes[i]);
+    if (failed) failedOn = changes[i].kind == Change::Kind::EraseAll ? "erase every key" : onKey("write", changes[i].key);
   }
   if (!failed && transaction) failed = exec(db_.get(), "COMMIT");
   if (failed) {
@@ -277,35 +281,32 @@ void SqlitePrefs::writePending(bool force) {
     return;
   }
   if (failing_) {
-    log::info("Saved settings: " + std::to_string(pending_.size()) + " waiting change(s) written to '" + path_ + "'");
+    log::info("Saved settings: " + std::to_string(changes.size()) + " waiting change(s) written to '" + path_ + "'");
   }
   failing_ = false;
-  pending_.clear();
   overlay_.clear();
   erasedAllPending_ = false;
 }
 
 void SqlitePrefs::retryPendingWrites() { writePending(false); }
 
+int SqlitePrefs::pendingWrites() const { return static_cast<int>(overlay_.size()) + (erasedAllPending_ ? 1 : 0); }
+
 bool SqlitePrefs::importEntries(const std::vector<std::pair<std::string, Value>>& entries) {
-  for (const auto& [key, value] : entries) {
-    if (std::holds_alternative<std::monostate>(value)) continue;
-    Change c{Change::Kind::Set, key, value};
-    overlay_[c.key] = c.value;
-    pending_.push_back(std::move(c));
-  }
+  for (const auto& [key, value] : entries)
+    if (!std::holds_alternative<std::monostate>(value)) overlay_[key] = value;
   writePending(true);
-  return pending_.empty();
+  return pendingWrites() == 0;
 }
 
 void SqlitePrefs::flush() {
-  if (!pending_.empty()) {
+  if (pendingWrites() > 0) {
     // The end of a run may wait a little for a lock: nothing is kept in memory after it.
     sqlite3_busy_timeout(db_.get(), kFlushTimeoutMs);
     writePending(true);
     sqlite3_busy_timeout(db_.get(), kBusyTimeoutMs);
-    if (!pending_.empty()) {
-      log::error("Saved settings: " + std::to_string(pending_.size()) + " change(s) could not be written to '" +
+    if (pendingWrites() > 0) {
+      log::error("Saved settings: " + std::to_string(pendingWrites()) + " change(s) could not be written to '" +
                  path_ + "' and are kept only while the game runs");
     }
   }
@@ -319,7 +320,7 @@ void SqlitePrefs::flush() {
 }
 
 int SqlitePrefs::keyCount() const {
-  if (pending_.empty()) {
+  if (pendingWrites() == 0) {
     sqlite::StatementUse use(count_.get());
     if (sqlite3_step(use.get()) != SQLITE_ROW) {
       reportFailure("count keys");

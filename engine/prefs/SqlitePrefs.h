@@ -47,7 +47,7 @@ class SqlitePrefs final : public Prefs {
   void deleteAll() override;
   void flush() override;
   int keyCount() const override;
-  int pendingWrites() const override { return static_cast<int>(pending_.size()); }
+  int pendingWrites() const override;
   void retryPendingWrites() override;
 
   /// Writes every entry in one transaction (salvage and copies into a fresh store); false on failure.
@@ -85,8 +85,8 @@ class SqlitePrefs final : public Prefs {
   sqlite::Statement keys_;
   sqlite::Statement checkpoint_;
 
-  // Changes not yet in the file, oldest first, and what they leave each key at (nullopt: erased).
-  std::vector<Change> pending_;
+  // Changes not yet in the file: every key erased first (erasedAllPending_), then what each key of the
+  // overlay is to be (nullopt: erased).
   std::map<std::string, std::optional<Value>, std::less<>> overlay_;
   bool erasedAllPending_ = false;
   std::chrono::steady_clock::time_point lastFailure_{};
