@@ -230,9 +230,9 @@ def templates(m, mat, clip_files):
 # --- The stress scene.
 
 def stress_scene(mat):
-    columns, rows, spacing = 50, 40, 1.15
+    columns, rows, spacing = 40, 50, 1.1
     objects = [
-        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 24, -44], "rotation": [36, 0, 0],
+        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 18, -46], "rotation": [29, 0, 0],
          "components": [{"type": "Camera", "fieldOfView": 60, "farClipPlane": 200,
                          "backgroundColor": [0.55, 0.7, 0.85, 1]}]},
         {"name": "Sun", "rotation": [50, 30, 0],
