@@ -283,7 +283,7 @@ defeat = panel("Game over panel", "Defeat", (1, 0.35, 0.3, 1), [
 
 ground_w, ground_d = 80, 90
 objects = [
-    {"name": "Main Camera", "tag": "MainCamera", "position": [0, 44, -64], "rotation": [38, 0, 0], "components": [
+    {"name": "Main Camera", "tag": "MainCamera", "position": [0, 40, -56], "rotation": [36, 0, 0], "components": [
         {"type": "Camera", "fieldOfView": 50, "nearClipPlane": 0.5, "farClipPlane": 400,
          "backgroundColor": [0.55, 0.72, 0.9, 1]},
         {"type": "AudioListener"}]},
