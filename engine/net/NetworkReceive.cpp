@@ -56,13 +56,23 @@ void NetworkSystem::sweepConnections() {
 
 void NetworkSystem::deliver(int from, const std::uint8_t* data, std::size_t size) {
   if (Connection* c = connectionById(from)) receive(*c, data, size);
+  if (dispatchDepth_ > 0) return;
   sweepConnections();
+  if (impl_->stopAfterService) {
+    impl_->stopAfterService = false;
+    stop();
+  }
 }
 
 void NetworkSystem::receive(Connection& from, const std::uint8_t* data, std::size_t size) {
   if (from.refused) return;
+  struct Depth {
+    int& d;
+    explicit Depth(int& depth) : d(depth) { ++d; }
+    ~Depth() { --d; }
+  } depth(dispatchDepth_);
   std::size_t at = 0;
-  while (at < size) {
+  while (at < size && !impl_->stopAfterService) {
     if (size - at < 4) return badMessage(from, "a message cut short");
     const std::size_t length = static_cast<std::size_t>(data[at] | (data[at + 1] << 8));
     const std::uint16_t type = static_cast<std::uint16_t>(data[at + 2] | (data[at + 3] << 8));

@@ -128,6 +128,12 @@ bool NetworkSystem::startClient(const std::string& address, std::uint16_t port) 
 
 void NetworkSystem::stop() {
   if (role_ == NetRole::None && !impl_->host) return;
+  // A body run by a message may stop the match: the connections it came through stay until the
+  // packet is done.
+  if (dispatchDepth_ > 0) {
+    impl_->stopAfterService = true;
+    return;
+  }
   if (impl_->host) {
     if (role_ == NetRole::Client && impl_->server.peer) enet_peer_disconnect_now(impl_->server.peer, 0);
     for (auto& c : connections_)
@@ -344,7 +350,13 @@ void NetworkSystem::queueRpc(NetworkBehaviour& from, NetWriter& message, std::st
     if (auto* local = connectionById(localConnection_)) {
       // The host's own client runs it now, through the same decoder as a remote client.
       NetReader in(message.bytes().data() + 4, message.size() - 4);
+      ++dispatchDepth_;
       handleCall(*local, in, static_cast<std::uint16_t>(NetMessageType::RemoteCall));
+      --dispatchDepth_;
+      if (dispatchDepth_ == 0 && impl_->stopAfterService) {
+        impl_->stopAfterService = false;
+        stop();
+      }
     }
 }
 

@@ -187,6 +187,7 @@ class NetworkSystem : public System {
     int owner = -1;
     std::string templatePath;
   } pending_;
+  int dispatchDepth_ = 0;
   float syncClock_ = 0.0f;
   std::size_t syncCursor_ = 0;
   std::uint64_t datagramsDropped_ = 0;

@@ -231,6 +231,22 @@ TEST_F(LoopbackMatch, DifferentNetworkedClassesAreRefusedOnBothSides) {
   EXPECT_TRUE(pair.client.findObjectsOfType<NetTestUnit>().empty());
 }
 
+TEST_F(LoopbackMatch, ABodyMayEndTheMatchItArrivedIn) {
+  hostAndJoin();
+  // A command from the client whose body stops the host, followed in the same packet by another.
+  clientPlayer()->CallCmdSay("stop");
+  clientPlayer()->CallCmdMove({1, 0, 1});
+  ASSERT_TRUE(pair.stepUntil([&] { return !pair.serverNet().active(); }));
+  ASSERT_TRUE(pair.stepUntil([&] { return !pair.clientNet().active(); }));
+
+  // A remote call whose body stops the host, on the host's own client.
+  ASSERT_TRUE(pair.serverNet().startHost(0));
+  hostPlayer()->CallRpcLabel("stop");
+  EXPECT_FALSE(pair.serverNet().active());
+  pair.stepFrames(2);
+  EXPECT_TRUE(pair.server.findObjectsOfType<NetTestUnit>().empty());
+}
+
 TEST_F(LoopbackMatch, AThirdPlayerIsRefusedByAFullMatch) {
   engine::log::Capture log;
   hostAndJoin();

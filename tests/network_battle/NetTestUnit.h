@@ -64,9 +64,19 @@ class NetTestUnit : public engine::NetworkBehaviour {
     }
     picked.emplace_back(kUnits[unit]);
   }
-  void CmdSay(const std::string& text) { said.push_back(text); }
+  // "stop" ends the match from inside the body, as the end of a battle does.
+  void CmdSay(const std::string& text) {
+    said.push_back(text);
+    if (text == "stop") engine::NetworkSystem::of(world()).stop();
+  }
+  void CallCmdSay(const std::string& text) {
+    if (game::sendCommand(*this, kCmdSay, {text}) == game::SendRoute::RunHere) CmdSay(text);
+  }
   void CallRpcLabel(const std::string& label) { game::sendRpc(*this, kRpcLabel, {label}); }
-  void RpcLabel(const std::string& label) { labels.push_back(label); }
+  void RpcLabel(const std::string& label) {
+    labels.push_back(label);
+    if (label == "stop") engine::NetworkSystem::of(world()).stop();
+  }
 
   void NetworkclickedPosition(const glm::vec3& v) {
     vars.clickedPosition = v;
