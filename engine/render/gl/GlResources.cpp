@@ -16,6 +16,7 @@ MeshProgram::MeshProgram(ContextKind kind, bool flat)
   viewProjection = program.uniform("uViewProjection");
   mainST = program.uniform("uMainST");
   texture = program.uniform("uTexture");
+  textured = program.uniform("uTextured");
   lit = program.uniform("uLit");
   ambient = program.uniform("uAmbient");
   lightDirection = program.uniform("uLightDirection");

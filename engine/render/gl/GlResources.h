@@ -13,7 +13,7 @@ struct MeshProgram {
   /// The lit-or-unlit mesh program, or with `flat` the flat-lit one (uLit is -1 there).
   MeshProgram(ContextKind kind, bool flat);
   Program program;
-  GLint viewProjection, mainST, texture, lit, ambient, lightDirection, lightColor;
+  GLint viewProjection, mainST, texture, textured, lit, ambient, lightDirection, lightColor;
 };
 
 /// What each instance of an instanced mesh draw brings (vertex attributes 3 to 7).

@@ -36,13 +36,14 @@ in vec2 vUv;
 in vec3 vNormal;
 in vec4 vColor;
 uniform sampler2D uTexture;
+uniform highp int uTextured;
 uniform highp int uLit;
 uniform vec3 uAmbient;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 out vec4 fragColor;
 void main() {
-  vec4 c = texture(uTexture, vUv) * vColor;
+  vec4 c = uTextured == 1 ? texture(uTexture, vUv) * vColor : vColor;
   if (c.a < 0.004) discard;
   if (uLit == 1) {
     float diffuse = max(dot(normalize(vNormal), -uLightDirection), 0.0);
@@ -81,12 +82,14 @@ in vec2 vUv;
 in vec3 vWorld;
 in vec4 vColor;
 uniform sampler2D uTexture;
+uniform highp int uTextured;
 uniform vec3 uAmbient;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 out vec4 fragColor;
 void main() {
-  vec4 c = texture(uTexture, vUv) * vColor;
+  // Untextured materials (most figure parts) skip the fetch of the plain white picture.
+  vec4 c = uTextured == 1 ? texture(uTexture, vUv) * vColor : vColor;
   if (c.a < 0.004) discard;
   vec3 n = normalize(cross(dFdy(vWorld), dFdx(vWorld)));
   c.rgb *= uAmbient + uLightColor * max(dot(n, -uLightDirection), 0.0);
