@@ -45,15 +45,15 @@ struct FieldBattleState : engine::WorldState {
   // Settings' menu object, when the scene has one.
   engine::Handle<engine::GameObject> settingsMenu;
 
-  // Search indexes of soldiers and castles by tag, rebuilt once per frame, or at once when the game made
-  // a tagged object within the frame (see noteTaggedObjectMade).
+  // Search indexes of soldiers and castles by tag, rebuilt once per frame, and again when an object was
+  // made within the frame (or the game says it re-tagged or moved one, see noteTaggedObjectMade).
   std::map<std::string, TagGrid, std::less<>> grids;
   std::uint64_t madeVersion = 0;
   /// The literal scan instead of the grids (kept to check the grids against and to measure both).
   bool literalSearch = false;
 };
 
-/// A soldier or castle was made within the frame: the search indexes must take it in.
+/// A soldier or castle was made, re-tagged or moved within the frame: the search indexes must take it in.
 inline void noteTaggedObjectMade(engine::World& world) { ++FieldBattleState::of(world).madeVersion; }
 
 }  // namespace game

@@ -127,9 +127,11 @@ engine::GameObject* findNearestWithTag(engine::World& world, std::string_view ta
   auto it = state.grids.find(tag);
   if (it == state.grids.end()) it = state.grids.emplace(std::string(tag), TagGrid{}).first;
   TagGrid& grid = it->second;
-  if (grid.builtFrame != world.framesRun() || grid.builtVersion != state.madeVersion) {
+  if (grid.builtFrame != world.framesRun() || grid.builtObjectCount != world.objectCount() ||
+      grid.builtVersion != state.madeVersion) {
     grid.build(world.findGameObjectsWithTag(tag));
     grid.builtFrame = world.framesRun();
+    grid.builtObjectCount = world.objectCount();
     grid.builtVersion = state.madeVersion;
   }
   return grid.nearest(from);

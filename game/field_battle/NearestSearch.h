@@ -32,8 +32,10 @@ class TagGrid {
   engine::GameObject* nearest(const glm::vec3& from) const;
   std::size_t size() const { return entries_.size(); }
 
-  // When the grid was built: the world's frame count and the field battle's made-object count.
+  // When the grid was built: the world's frame count, its object count (objects made within a frame
+  // add to it; removals wait for the frame's end) and the field battle's made-object count.
   std::uint64_t builtFrame = ~std::uint64_t{0};
+  std::size_t builtObjectCount = 0;
   std::uint64_t builtVersion = ~std::uint64_t{0};
 
  private:

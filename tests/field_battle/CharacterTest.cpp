@@ -277,3 +277,37 @@ TEST_F(CharacterTest, PlayAnimTakesTheFirstClipByContainmentEitherWay) {
 
 }  // namespace
 }  // namespace field_test
+
+namespace field_test {
+namespace {
+
+// Makes an enemy next to the knight in the middle of a frame's updates, before the knight's turn.
+class MidFrameMaker final : public engine::Behaviour {
+ public:
+  engine::TemplateRef kind;
+  bool armed = false;
+  engine::GameObject* made = nullptr;
+  void update() override {
+    if (!armed) return;
+    armed = false;
+    made = &world().instantiate(*kind, {1, 0, 0}, glm::quat(1, 0, 0, 0));
+  }
+};
+
+TEST_F(CharacterTest, AnOpponentMadeEarlierInTheSameFrameIsFound) {
+  auto& maker = world.createObject("Maker").addComponent<MidFrameMaker>();
+  SoldierSpec foe;
+  foe.tag = "Enemy";
+  foe.speed = 0.0f;
+  maker.kind = soldierTemplate(foe, "Late enemy");
+  game::Character& k = knight({0, 0, 0});
+  enemy({30, 0, 0});
+  frames();
+  maker.armed = true;
+  frames();
+  ASSERT_NE(maker.made, nullptr);
+  EXPECT_EQ(k.currentTarget.get(), maker.made);
+}
+
+}  // namespace
+}  // namespace field_test
