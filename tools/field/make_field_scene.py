@@ -122,9 +122,6 @@ def soldier(name, figure, side, tunic, stats, scale=1.6, extra_children=(), extr
         children.append({"name": "selected object", "position": [0, 0.05, 0], "rotation": [90, 0, 0],
                          "scale": [1.6, 1.6, 1], "active": False,
                          "components": [renderer("disc", mats["select"], sortingOrder=1)]})
-    else:
-        # Enemies carry no marker but the lookup finds an object all the same.
-        children.append({"name": "selected object", "active": False})
     children += list(extra_children)
     comps = [
         {"type": "NavMeshAgent", "speed": stats["speed"], "acceleration": 12, "angularSpeed": 360,
