@@ -63,6 +63,10 @@ class InstancedPictureTest : public ::testing::Test {
     write("scenes/build.json", R"({"scenes": ["picture"]})");
     write("materials/glass/red.json", R"({"shader": "unlitTransparent", "color": [1, 0.2, 0.2, 0.5]})");
     write("materials/glass/blue.json", R"({"shader": "litTransparent", "color": [0.2, 0.3, 1, 0.5]})");
+  }
+  // With `recolour`, some figures' torsos turn white when the scene starts: those renderers get materials
+  // of their own, as a flag that turns red does.
+  void writeScene(bool recolour) {
     std::string objects = R"({"name": "Main Camera", "tag": "MainCamera", "position": [0, 3, -7], "rotation": [18, 0, 0],
        "components": [{"type": "Camera", "fieldOfView": 50, "backgroundColor": [0.5, 0.6, 0.8, 1]}]},
       {"name": "Sun", "rotation": [50, 30, 0], "components": [{"type": "Light", "lightType": "directional"}]},
@@ -72,7 +76,9 @@ class InstancedPictureTest : public ::testing::Test {
       objects += ", {\"template\": \"templates/figures/" + std::string(kind) + ".json\", \"name\": \"F" +
                  std::to_string(i) + "\", \"position\": [" + std::to_string(-3.3 + 1.2 * (i % 6)) + ", 0, " +
                  std::to_string(i < 6 ? 0.0 : 1.6) + "], \"rotation\": [0, " + std::to_string(140 + 15 * i) +
-                 ", 0], \"components\": [{\"type\": \"Animation\", \"clip\": \"Hold\", \"clips\": " + kHold + "}]}";
+                 ", 0], \"components\": [{\"type\": \"Animation\", \"clip\": \"Hold\", \"clips\": " + kHold + "}]" +
+                 (recolour && i % 4 == 1 ? R"(, "children": [{"name": "Hips", "children": [{"name": "Torso",
+                    "components": [{"type": "resetMaterialColor"}]}]}])" : "") + "}";
     }
     // See-through boxes in a row toward the camera, the two colours taking turns: each must blend over the
     // one behind it.
@@ -109,9 +115,14 @@ class InstancedPictureTest : public ::testing::Test {
 };
 
 TEST_F(InstancedPictureTest, BatchesDrawTheSamePictureAsSeparateDraws) {
-  int batchedCalls = 0, separateCalls = 0;
+  int batchedCalls = 0, separateCalls = 0, plainCalls = 0;
+  writeScene(false);
+  SDL_Surface* plain = draw("plain", "", plainCalls);
+  if (!plain && !HasFailure()) GTEST_SKIP() << "no window could be opened on the virtual display: the pictures were not compared";
+  ASSERT_NE(plain, nullptr);
+  SDL_FreeSurface(plain);
+  writeScene(true);
   SDL_Surface* batched = draw("batched", "", batchedCalls);
-  if (!batched && !HasFailure()) GTEST_SKIP() << "no window could be opened on the virtual display: the pictures were not compared";
   ASSERT_NE(batched, nullptr);
   SDL_Surface* separate = draw("separate", "--separate-draws", separateCalls);
   ASSERT_NE(separate, nullptr);
@@ -121,6 +132,8 @@ TEST_F(InstancedPictureTest, BatchesDrawTheSamePictureAsSeparateDraws) {
   // Twelve figures of ten parts in two colours of tunic: one draw per part shape, not one per part.
   EXPECT_GT(separateCalls, 120);
   EXPECT_LT(batchedCalls, 30);
+  // Torsos with colours of their own stay in the torsos' batch.
+  EXPECT_EQ(batchedCalls, plainCalls);
 
   int differing = 0, total = batched->w * batched->h;
   for (int y = 0; y < batched->h; ++y)
