@@ -219,3 +219,49 @@ TEST_F(BattleFlowTest, TheBriefingNamesTheGoals) {
 
 }  // namespace
 }  // namespace field_test
+
+namespace field_test {
+namespace {
+
+TEST_F(BattleFlowTest, ToggleButtonsAndTheMinimapCondition) {
+  castle("Player Castle", {0, 0, -40}, 300.0f);
+  castle("Enemy Castle", {0, 0, 40}, 300.0f);
+  engine::GameObject& units = world.createObject("Character panel");
+  engine::GameObject& show = world.createObject("Show");
+  engine::Text& unitsLabel = world.createObject("hide units", &show.transform()).addComponent<engine::Text>();
+  engine::Text& mapLabel = world.createObject("hide minimap", &show.transform()).addComponent<engine::Text>();
+  engine::GameObject& map = world.createObject("Minimap");
+  engine::GameObject& settings = world.createObject("Settings menu");
+  settings.setActive(false);
+  state().settingsMenu = &settings;
+  game::Manager& m = battle(true, 0, 0);
+  m.Minimap = &map;
+  frames();
+  EXPECT_FALSE(map.activeSelf());
+
+  m.showHideUnits();
+  EXPECT_FALSE(units.activeSelf());
+  EXPECT_EQ(unitsLabel.text, "+");
+  m.showHideUnits();
+  EXPECT_TRUE(units.activeSelf());
+  EXPECT_EQ(unitsLabel.text, "-");
+
+  m.showHideMinimap();
+  EXPECT_EQ(mapLabel.text, "-");
+  frames();
+  EXPECT_TRUE(map.activeSelf());
+  settings.setActive(true);  // the settings menu covers it
+  frames();
+  EXPECT_FALSE(map.activeSelf());
+  settings.setActive(false);
+  frames();
+  EXPECT_TRUE(map.activeSelf());
+  m.surrender();  // and so does an end panel
+  frames();
+  EXPECT_FALSE(map.activeSelf());
+  m.showHideMinimap();
+  EXPECT_EQ(mapLabel.text, "+");
+}
+
+}  // namespace
+}  // namespace field_test
