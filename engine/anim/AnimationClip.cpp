@@ -2,6 +2,7 @@
 
 #include "engine/anim/TransformCurve.h"
 #include "engine/core/Assets.h"
+#include "engine/core/JsonText.h"
 
 namespace engine {
 
@@ -50,11 +51,12 @@ void readClipMembers(AnimationClip& clip, ObjectFieldReader& reader, const BindC
 }
 
 std::shared_ptr<const AnimationClip> loadClipFile(Assets& assets, const std::string& path) {
+  const std::string text = assets.readText(path);
   nlohmann::json doc;
   try {
-    doc = nlohmann::json::parse(assets.readText(path));
-  } catch (const nlohmann::json::parse_error& e) {
-    throw LevelDataError(path + ": not valid JSON: " + e.what());
+    doc = parseJsonText(text, path);
+  } catch (const std::runtime_error& e) {
+    throw LevelDataError(e.what());
   }
   BindContext ctx;
   ctx.file = path;

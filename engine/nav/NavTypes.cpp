@@ -31,7 +31,7 @@ void registerNavTypes(TypeRegistry& registry) {
   registry.add<NavCrowdShowcase>("NavCrowdShowcase")
       .field("westAgent", &NavCrowdShowcase::westAgent)
       .field("eastAgent", &NavCrowdShowcase::eastAgent)
-      .field("countPerSide", &NavCrowdShowcase::countPerSide)
+      .field("countPerSide", &NavCrowdShowcase::countPerSide, FieldRange{0, 1000})
       .field("halfSize", &NavCrowdShowcase::halfSize);
 }
 

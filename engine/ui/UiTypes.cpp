@@ -117,7 +117,7 @@ void registerUiTypes(TypeRegistry& registry) {
       .field("direction", &Scrollbar::direction)
       .field("value", &Scrollbar::value_)
       .field("size", &Scrollbar::size_)
-      .field("numberOfSteps", &Scrollbar::numberOfSteps)
+      .field("numberOfSteps", &Scrollbar::numberOfSteps, FieldRange{0, 10000})
       .field("onValueChanged", &Scrollbar::onValueChanged);
   auto dropdown = registry.add<Dropdown>("Dropdown");
   selectableFields(dropdown)
@@ -129,7 +129,7 @@ void registerUiTypes(TypeRegistry& registry) {
       .field("listColor", &Dropdown::listColor)
       .field("itemTextColor", &Dropdown::itemTextColor)
       .field("selectedItemColor", &Dropdown::selectedItemColor)
-      .field("itemFontSize", &Dropdown::itemFontSize);
+      .field("itemFontSize", &Dropdown::itemFontSize, FieldRange{1, 512});
 
   // Level data's buttons show and hide panels without a behaviour of their own.
   UiAction setActive;
