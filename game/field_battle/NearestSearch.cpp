@@ -127,6 +127,15 @@ engine::GameObject* findNearestWithTag(engine::World& world, std::string_view ta
   auto it = state.grids.find(tag);
   if (it == state.grids.end()) it = state.grids.emplace(std::string(tag), TagGrid{}).first;
   TagGrid& grid = it->second;
+  // Objects made since the build were appended to the world's list: only a new one of this tag matters.
+  if (grid.builtFrame == world.framesRun() && grid.builtVersion == state.madeVersion &&
+      grid.builtObjectCount < world.objectCount()) {
+    const auto& all = world.objects();
+    bool tagged = false;
+    for (std::size_t i = grid.builtObjectCount; i < all.size() && !tagged; ++i)
+      tagged = all[i]->compareTag(tag) && all[i]->activeInHierarchy();
+    if (!tagged) grid.builtObjectCount = all.size();
+  }
   if (grid.builtFrame != world.framesRun() || grid.builtObjectCount != world.objectCount() ||
       grid.builtVersion != state.madeVersion) {
     grid.build(world.findGameObjectsWithTag(tag));
