@@ -51,6 +51,7 @@ void registerHudAndFlow(engine::TypeRegistry& registry) {
       .field("soundBtnTextures", &H::soundBtnTextures)
       .field("pausePlane", &H::pausePlane)
       .field("pauseHolder", &H::pauseHolder)
+      .field("pauseButton", &H::pauseButton)
       .field("currentPage", &H::currentPage);
   registry.add<levelmenu>("levelmenu")
       .field("pausemenu", &levelmenu::pausemenu)

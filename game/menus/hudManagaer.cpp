@@ -8,11 +8,16 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Renderer.h"
 #include "game/campaign/battlefield/gameManager.h"
+#include "game/menus/MenuFlow.h"
 #include "game/menus/MenusState.h"
 #include "game/menus/PublisherCalls.h"
 #include "game/menus/TapInput.h"
 
 namespace game {
+
+namespace {
+constexpr const char* kLevelSelection = "levelSelection-c#";
+}  // namespace
 
 void hudManagaer::awake() {
   shouldDisplay = false;
@@ -40,12 +45,13 @@ void hudManagaer::start() {
 }
 
 void hudManagaer::update() {
+  if (!retired_ && CampaignState::of(world()).GameIsFinished) retireForTheResult();
   mainMenu();
   touchManager();
   if (soundButton && soundBtnTextures.size() >= 2)
     if (auto* renderer = soundButton->getComponent<engine::Renderer>())
       renderer->material().setMainTexture(soundBtnTextures[MenusState::of(world()).soundEnable ? 0 : 1]);
-  if (input().getKeyDown("escape")) {
+  if (input().getKeyDown("escape") && !retired_) {
     pauseToggle();
     shouldDisplay = !shouldStop;
   }
@@ -54,6 +60,15 @@ void hudManagaer::update() {
 
 void hudManagaer::lateUpdate() {
   if (CampaignState::of(world()).GameIsFinished) transform().setLocalPosition({8.88f, 0.0f, 5.14f});
+}
+
+void hudManagaer::retireForTheResult() {
+  retired_ = true;
+  if (currentPage == Page::PAUSE) UnPauseGame();
+  shouldDisplay = false;
+  if (pauseButton) pauseButton->setActive(false);
+  if (auto* status = world().findObjectOfType<gameManager>())
+    if (status->GUIClockText) status->GUIClockText->setActive(false);
 }
 
 void hudManagaer::pauseToggle() {
@@ -99,7 +114,7 @@ engine::Routine hudManagaer::touchManager() {
     bool& soundEnable = MenusState::of(world()).soundEnable;
     soundEnable = !soundEnable;
     prefs().setInt("soundEnabled", soundEnable ? 1 : 0);
-  } else if (name == "_resume" || name == "pauseBtn") {
+  } else if ((name == "_resume" || name == "pauseBtn") && !retired_) {
     pauseToggle();
     shouldDisplay = !shouldStop;
   } else if (name == "_replay" || name == "winReply" || name == "_menu" || name == "winMenu" || name == "_back") {
@@ -107,9 +122,15 @@ engine::Routine hudManagaer::touchManager() {
     co_await engine::waitSeconds(0.0002);
     publisher_calls::interstitial(world());
     if (name == "_replay" || name == "winReply") scenes().loadScene(scenes().activeScene().name);
-    else if (name == "_back") scenes().loadScene(prefs().getString("previousLevel"));
+    else if (name == "_back") scenes().loadScene(backScene());
     else scenes().loadScene("menu-c#");
   }
+}
+
+std::string hudManagaer::backScene() {
+  const std::string previous = prefs().getString("previousLevel");
+  // A level started directly came from no screen: the level selection is the way back.
+  return !previous.empty() && sceneExists(world(), previous) ? previous : kLevelSelection;
 }
 
 void hudManagaer::playSfx(const std::shared_ptr<const engine::AudioClip>& _sfx) {

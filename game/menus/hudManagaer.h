@@ -35,6 +35,8 @@ class hudManagaer final : public engine::Behaviour {
   engine::Handle<engine::GameObject> pausePlane;
   /// The group of pause buttons, moved in and out of view vertically.
   engine::Handle<engine::GameObject> pauseHolder;
+  /// Hidden with the battle clock once the level is decided: the result board's buttons are the way on.
+  engine::Handle<engine::GameObject> pauseButton;
 
   Page currentPage = Page::PLAY;
   engine::RaycastHit hitInfo;
@@ -62,6 +64,13 @@ class hudManagaer final : public engine::Behaviour {
 
  private:
   void pauseToggle();
+  /// Once the level is decided: no pause any more, and the game runs at full speed under the board.
+  void retireForTheResult();
+
+  /// The scene the "_back" button leads to.
+  std::string backScene();
+
+  bool retired_ = false;
 };
 
 constexpr auto enumEntries(hudManagaer::Page) {

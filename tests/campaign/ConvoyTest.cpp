@@ -185,6 +185,39 @@ TEST_F(ConvoyTest, AttackOnTheLastTappedBaseClearsTheSelection) {
   EXPECT_FALSE(base.selectedUnitBubble->activeSelf());
 }
 
+TEST_F(ConvoyTest, ABaseTakenFromUnderTheSelectionClearsItWhereverTheLastTapWas) {
+  // The last tap went to another collider (the pause button has one); only a capture clears the selection.
+  struct Case {
+    int attack;
+    bool cleared;
+  };
+  for (const Case c : {Case{6, true}, Case{1, false}}) {
+    SCOPED_TRACE(c.attack);
+    baseManager& base = addBase({});
+    base.baseCurrentPopulation = 2;
+    engine::GameObject& touch = world.createObject("TouchManager");
+    touch.setTag("GlobalTouchManager");
+    touch.addComponent<game::globalTouchManager>();
+    engine::GameObject& pauseButton = world.createObject("pauseBtn");
+    BaseSetup setup;
+    setup.side = Side::enemy;
+    setup.position = {0, 0, 8};
+    baseManager& source = addBase(setup);
+    troopMover& convoy = addConvoy(TroopSide::enemy, TroopKind::ground, c.attack, source, base);
+    seconds(0.1);
+    base.isHalfSelected = true;
+    game::TouchState::of(world).selectedBase = &base.gameObject();
+    game::TouchState::of(world).objectTapped = &pauseButton;
+    frames(1);
+    convoy.unloadAndDestroy(&base.gameObject());
+    EXPECT_EQ(!game::TouchState::of(world).selectedBase, c.cleared);
+    EXPECT_EQ(!base.isHalfSelected, c.cleared);
+    EXPECT_EQ(!base.selectedUnitBubble->activeSelf(), c.cleared);
+    for (auto* object : {&base.gameObject(), &touch, &pauseButton, &source.gameObject()}) world.destroy(*object);
+    frames(1);
+  }
+}
+
 TEST_F(ConvoyTest, GroundConvoyDrivesItsRouteAndArrivesAtTheLastWaypoint) {
   baseManager& source = addBase({});
   BaseSetup setup;

@@ -128,6 +128,22 @@ TEST_F(NewPlayerRun, TheFirstLevelTeachesOnItsFirstPlayOnly) {
   EXPECT_NEAR(gameTime(again), 2.0, 0.05) << again.output;
 }
 
+// On level02One at 1280 × 720 the pause button shows at (1110, 679) and, once paused, "_back" at (751, 342).
+TEST_F(NewPlayerRun, BackFromALevelStartedDirectlyGoesToTheLevelSelection) {
+  const ProgramRun run = play("--scene level02One --frames 180", {tap(0.5, 1110, 679), tap(1.0, 751, 342)});
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(run.report.count("scenes") ? run.report.at("scenes") : "", "level02One>levelSelection-c#") << run.output;
+}
+
+TEST_F(NewPlayerRun, NoPauseOnceTheLevelIsDecidedSoTheBoardLeadsOn) {
+  // The developer's W ends the battle (a defeat); Escape and the pause button then change nothing, and the
+  // board's replay button, tapped by the autoplayer, starts the level again.
+  const json script = {{{"at", 0.5}, {"key", "w"}}, {{"at", 1.0}, {"key", "escape"}}, tap(1.2, 1110, 679)};
+  const ProgramRun run = play("--scene level02One --dev --autoplay --frames 600", script);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(run.report.count("scenes") ? run.report.at("scenes") : "", "level02One>level02One") << run.output;
+}
+
 TEST_F(NewPlayerRun, CheckAssetsNamesABridgeTheHostCannotReach) {
   const fs::path assets = dir_ / "assets";
   fs::create_directories(assets / "scenes");

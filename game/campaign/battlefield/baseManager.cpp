@@ -20,17 +20,31 @@ void baseManager::awake() {
     case baseSide::enemy:
     case baseSide::outlander:
       baseCurrentPopulation = baseStartingPopulation;
-      gameObject().setName(namePrefix(baseAlliance, baseAppliance) + std::to_string(random().range(1, 999)));
+      gameObject().setName(freshName(world(), gameObject(), namePrefix(baseAlliance, baseAppliance), 1, 999));
       break;
     case baseSide::captured:
       baseCurrentPopulation = baseStartingPopulation;
       totalSelectedUnit = 0;
       if (selectedUnitBubble) selectedUnitBubble->setActive(false);
       if (selectedUnitCounter) selectedUnitCounter->setActive(false);
-      gameObject().setName(namePrefix(baseAlliance, baseAppliance) + std::to_string(random().range(1, 999)));
+      gameObject().setName(freshName(world(), gameObject(), namePrefix(baseAlliance, baseAppliance), 1, 999));
       break;
   }
   manageBaseMaterial();
+}
+
+std::string baseManager::freshName(engine::World& world, const engine::GameObject& self, const std::string& prefix,
+                                   int lo, int hi) {
+  const std::vector<engine::GameObject*> bases = world.findGameObjectsWithTag("Base");
+  std::string name;
+  // Bounded, so a map with more bases than numbers still loads (with a name used twice).
+  for (int attempt = 0; attempt < 100000; ++attempt) {
+    name = prefix + std::to_string(world.random().range(lo, hi));
+    bool taken = false;
+    for (const engine::GameObject* other : bases) taken = taken || (other != &self && other->name() == name);
+    if (!taken) break;
+  }
+  return name;
 }
 
 void baseManager::start() {

@@ -89,6 +89,10 @@ class baseManager final : public engine::Behaviour {
   const std::vector<MaterialRef>* materialsOf(baseSide side) const;
   /// Name prefix a base of this side and kind is given on creation ("__PlayerGroundBase_").
   static std::string namePrefix(baseSide side, baseType kind);
+  /// `prefix` and a whole number drawn from `lo` to `hi`, drawn again while another base of the scene
+  /// carries that name (bases are told apart by name).
+  static std::string freshName(engine::World& world, const engine::GameObject& self, const std::string& prefix, int lo,
+                               int hi);
   /// Disc and counter scale of a capacity band; false outside 1 to 1,000,000.
   static bool sizeBand(int capacity, float& discScale, float& counterScale);
   /// The base component of a scene object, or nullptr.

@@ -246,7 +246,13 @@ void troopMover::resolvePostAttack(engine::GameObject* _dest, int _attPower, int
         base->baseAlliance = baseManager::baseSide::captured;
         break;
     }
-    _dest->setName("__" + _newName + _newType + "Base_" + std::to_string(random().range(1, 99999)));
+    _dest->setName(baseManager::freshName(world(), *_dest, "__" + _newName + _newType + "Base_", 1, 99999));
+    // A base taken from under the player's selection can no longer send anything.
+    if (TouchState::of(world()).selectedBase.get() == _dest && !wasTapped) {
+      if (touch) touch->deactiveSelection();
+      if (base->selectedUnitBubble) base->selectedUnitBubble->setActive(false);
+      if (base->selectedUnitCounter) base->selectedUnitCounter->setActive(false);
+    }
     base->baseCurrentPopulation = std::abs(garrison);
     updateBaseMaterial(_dest, base->baseFortification);
     if (baseCaptureFx)

@@ -154,11 +154,13 @@ engine::Routine winPlane::animateWinPlane(int _saveProgress) {
     if (sceneName.find("One") != std::string::npos) engine::log::info("currentCampaignID is: 1");
     if (sceneName.find("Two") != std::string::npos) engine::log::info("currentCampaignID is: 2");
     const int level = convertToInt(sceneName);
+    // A battle outside the two campaigns (the endless one) has no record and moves no campaign on.
+    const bool campaignLevel = sceneName.find("One") != std::string::npos || sceneName.find("Two") != std::string::npos;
 
     const std::string recordKey =
         "userRecord_Level_" + std::to_string(level) + "_Campaign_" + std::to_string(campaign);
-    const float record = prefs().getFloat(recordKey);
-    if (record == 0.0f || static_cast<float>(L) < record) {
+    const float record = campaignLevel ? prefs().getFloat(recordKey) : 0.0f;
+    if (campaignLevel && (record == 0.0f || static_cast<float>(L) < record)) {
       prefs().setFloat(recordKey, static_cast<float>(L));
       moneyCollected += static_cast<float>(random().range(100, 199));
       experienceGained += random().range(50, 199);
@@ -174,7 +176,7 @@ engine::Routine winPlane::animateWinPlane(int _saveProgress) {
     setText(moneyCollectedText, floatText(moneyCollected));
 
     const std::string progressKey = "playerLevelForCampaign_" + std::to_string(campaign);
-    if (level >= prefs().getInt(progressKey)) prefs().setInt(progressKey, std::min(level + 1, 10));
+    if (campaignLevel && level >= prefs().getInt(progressKey)) prefs().setInt(progressKey, std::min(level + 1, 10));
     savingBlock(L);
     progressStored = true;
   } else {

@@ -32,6 +32,13 @@ std::vector<std::string> campaignLevels(const std::string& campaign) {
   return out;
 }
 
+std::vector<std::string> allLevels() {
+  std::vector<std::string> levels = campaignLevels("One");
+  for (const auto& name : campaignLevels("Two")) levels.push_back(name);
+  levels.push_back("endless-01");
+  return levels;
+}
+
 json readJson(const fs::path& path) {
   std::ifstream in(path);
   return json::parse(in);
@@ -103,6 +110,19 @@ TEST_F(LevelContentTest, CampaignOneBringsInOneNewThingAtATime) {
     EXPECT_LE(fresh, 1);
   }
   EXPECT_EQ(seen.size(), 4u);
+}
+
+TEST_F(LevelContentTest, NoTwoBasesShareANameWhateverTheSeed) {
+  // Bases are told apart by name (deselection, aerial reach), and names carry a random number.
+  for (const std::string& level : allLevels()) {
+    for (std::uint32_t seed = 1; seed <= 10; ++seed) {
+      world.random().seed(seed);
+      load(level);
+      std::set<std::string> names;
+      for (auto* base : world.findGameObjectsWithTag("Base"))
+        EXPECT_TRUE(names.insert(base->name()).second) << level << " seed " << seed << ": " << base->name();
+    }
+  }
 }
 
 TEST_F(LevelContentTest, EndlessBattleCountsItsBackupWaves) {

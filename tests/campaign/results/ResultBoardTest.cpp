@@ -338,6 +338,21 @@ TEST_F(ResultBoardTest, LevelDecidedAfterAnAutomaticSequenceDoesNotSaveTwice) {
   EXPECT_FALSE(board.saveFlag);
 }
 
+TEST_F(ResultBoardTest, AWinOutsideTheCampaignsKeepsItsRewardsButNoRecordOrProgress) {
+  winPlane& board = result("endless-01", Battle{});
+  EXPECT_GT(stored("userMoney"), 0);
+  EXPECT_GT(stored("userExperience"), 0);
+  EXPECT_EQ(stored("totalUnitDestroyed"), 10);
+  EXPECT_TRUE(board.progressStored);
+  EXPECT_FALSE(world.prefs().hasKey("playerLevelForCampaign_1"));
+  EXPECT_FALSE(world.prefs().hasKey("userRecord_Level_1_Campaign_1"));
+}
+
+TEST_F(ResultBoardTest, TheEndlessBattlesBoardLeadsBackToTheCampaignMenu) {
+  world.scenes().loadNow("endless-01");
+  EXPECT_EQ(world.findObjectOfType<winPlane>()->campaignMenuToLoad, "menu-c#");
+}
+
 TEST_F(ResultBoardTest, NextButtonFadesAndLoadsTheCampaignLevelSelection) {
   winPlane& board = result("level05One", Battle{});
   engine::Handle<engine::GameObject> next(board.nextButton);
