@@ -20,6 +20,8 @@ namespace {
 constexpr const char* kCreateTable = "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL)";
 // A frame must not wait for a lock another program holds: a write tries this long, then is queued.
 constexpr int kBusyTimeoutMs = 4;
+// A read the lock blocks waits this long before it gives the absent value.
+constexpr int kReadTimeoutMs = 500;
 // At the end of a run (flush) the queue may wait this long for the lock.
 constexpr int kFlushTimeoutMs = 2000;
 // How often a queue that could not be written is tried again.
@@ -164,6 +166,14 @@ std::optional<SqlitePrefs::Value> SqlitePrefs::lookup(std::string_view key) cons
   sqlite::StatementUse use(select_.get());
   int code = sqlite::bindText(use.get(), 1, key);
   if (code == SQLITE_OK) code = sqlite3_step(use.get());
+  if ((code & 0xff) == SQLITE_BUSY) {
+    // A read is rarely blocked (only without the WAL journal, or while another program recovers the
+    // file), and a wrong answer is worse than a short wait: it may wait longer than a write.
+    sqlite3_reset(use.get());
+    sqlite3_busy_timeout(db_.get(), kReadTimeoutMs);
+    code = sqlite3_step(use.get());
+    sqlite3_busy_timeout(db_.get(), kBusyTimeoutMs);
+  }
   if (code == SQLITE_ROW) {
     sqlite3_stmt* row = use.get();
     switch (sqlite3_column_type(row, 0)) {
