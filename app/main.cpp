@@ -45,7 +45,8 @@ int main(int argc, char** argv) {
   app.add_flag("--headless", options.headless, "Run without a window or sound device");
   app.add_option("--frames", options.frames, "Run this many frames, then exit (headless default: 600)")
       ->check(CLI::NonNegativeNumber);
-  app.add_option("--dt", options.dt, "Frame time in seconds of a headless run (default 1/60)")
+  auto* dtOption = app.add_option("--dt", options.dt,
+                                  "Frame time in seconds (headless default 1/60; given, the window steps by it too)")
       ->check(kFinite & CLI::Range(0.0001, 1.0));
   app.add_option("--seed", options.seed, "Seed of the shared random generator (default 1)");
   app.add_option("--data-dir", options.dataDir, "Folder of the saved settings (default: the user's data folder)");
@@ -59,6 +60,8 @@ int main(int argc, char** argv) {
   app.add_option("--max-game-seconds", options.maxGameSeconds, "Headless: end the run after this much game time")
       ->check(kFinite & CLI::NonNegativeNumber);
   app.add_flag("--until-decided", options.untilDecided, "Headless: end the run one second after the result board has stored the decided level");
+  app.add_option("--hash-every", options.hashEvery, "Print the state hash every N frames (\"hash: frame=<n> value=<hex>\")")
+      ->check(CLI::PositiveNumber);
   app.add_flag("--dev", options.dev, "Developer shortcuts (such as the result board's W key)");
   app.add_option("--host-platform", options.hostPlatform, "Desktop host: phone maker to report (MI, VIVO, OPPO)")
       ->check(CLI::IsMember({"MI", "VIVO", "OPPO"}));
@@ -83,6 +86,7 @@ int main(int argc, char** argv) {
   hostFlag->excludes(serverFlag)->excludes(joinOption);
   serverFlag->excludes(joinOption);
   CLI11_PARSE(app, argc, argv);
+  options.fixedDt = dtOption->count() > 0;
 
   engine::NetLaunch launch;
   if (netHost) launch.role = engine::NetRole::Host;

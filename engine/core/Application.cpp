@@ -1,5 +1,6 @@
 #include "engine/core/Application.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <sstream>
@@ -81,7 +82,14 @@ void Application::printReport(World& world, std::ostream& out) {
   out << "report: scene=" << world.scenes().activeScene().name << " frames=" << world.time().frameCount()
       << " game_time=" << world.time().time() << "\n";
   for (auto& r : reporters()) r(world, out);
+  out << "report: state_hash=" << hashText(world.stateHash()) << "\n";
   out.flush();
+}
+
+std::string Application::hashText(std::uint64_t hash) {
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+  return text;
 }
 
 int Application::run(const RunOptions& options, std::unique_ptr<FrontEnd> frontEnd) {
@@ -131,6 +139,8 @@ int Application::run(const RunOptions& options, std::unique_ptr<FrontEnd> frontE
     if (!frontEnd->pumpEvents(world)) break;
     world.frame(frontEnd->frameSeconds());
     frontEnd->present(world);
+    if (options.hashEvery > 0 && world.framesRun() % static_cast<std::uint64_t>(options.hashEvery) == 0)
+      std::cout << "hash: frame=" << world.framesRun() << " value=" << hashText(world.stateHash()) << "\n";
     bool stop = options.maxGameSeconds >= 0.0 && world.time().time() >= options.maxGameSeconds;
     for (auto& condition : stopConditions()) stop = condition(world) || stop;
     if (stop) break;
@@ -142,6 +152,8 @@ int Application::run(const RunOptions& options, std::unique_ptr<FrontEnd> frontE
   }
   world.prefs().flush();
   if (options.headless) printReport(world, std::cout);
+  // A windowed run tells its state hash too, so that it can be set beside a headless run of the same seed.
+  else std::cout << "report: state_hash=" << hashText(world.stateHash()) << std::endl;
   return code;
 }
 

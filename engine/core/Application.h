@@ -17,6 +17,7 @@ struct RunOptions {
   bool headless = false;
   long long frames = -1;       // -1: until the window closes (headless: 600 frames)
   double dt = 1.0 / 60.0;      // headless frame time, seconds
+  bool fixedDt = false;        // the window steps by dt too, instead of by the real time between frames
   std::uint32_t seed = 1;
   std::string dataDir;         // empty: the user's data folder
   std::string assetsDir;       // empty: the game's own assets
@@ -32,6 +33,7 @@ struct RunOptions {
   bool dev = false;               // developer shortcuts
   std::string hostPlatform;       // desktop host: the phone maker it reports (MI, VIVO, OPPO)
   bool hostAds = false;           // desktop host: adverts enabled
+  long long hashEvery = 0;        // print the state hash every this many frames (0: never)
 };
 
 /// Shows frames and delivers input: the window, or nothing at all (headless).
@@ -71,6 +73,8 @@ class Application {
   static int checkAssets(const RunOptions& options, std::ostream& out);
   static int listScenes(const RunOptions& options, std::ostream& out);
   static void printReport(World& world, std::ostream& out);
+  /// The state hash as 16 lowercase hex digits.
+  static std::string hashText(std::uint64_t hash);
 };
 
 }  // namespace engine

@@ -374,6 +374,7 @@ void World::runFixedSteps() {
     time_.fixedAccumulator_ -= kFixedStep;
     time_.fixedTime_ += kFixedStep;
     ++steps;
+    ++fixedStepsRun_;
     time_.inFixedStep_ = true;
     for (std::size_t i = 0, n = fixedList_.size(); i < n; ++i) {
       Behaviour* b = fixedList_[i];

@@ -210,6 +210,8 @@ class World {
   void tagChanged(GameObject& object, const std::string& oldTag);
   /// Frames completed since the world began.
   std::uint64_t framesRun() const { return framesRun_; }
+  /// Physics steps completed since the world began.
+  std::uint64_t fixedStepsRun() const { return fixedStepsRun_; }
 
  private:
   struct Invocation {
@@ -289,6 +291,7 @@ class World {
   std::uint64_t nextCreationIndex_ = 1;
   std::uint64_t nextComponentOrder_ = 1;
   std::uint64_t framesRun_ = 0;
+  std::uint64_t fixedStepsRun_ = 0;
   struct HashSource {
     Handle<Component> owner;
     std::uint64_t order = 0;

@@ -55,6 +55,8 @@ class WindowFrontEnd final : public FrontEnd {
     const Uint64 now = SDL_GetPerformanceCounter();
     dt_ = static_cast<double>(now - last_) / static_cast<double>(SDL_GetPerformanceFrequency());
     if (first_ || dt_ <= 0.0) dt_ = 1.0 / 60.0;
+    // A fixed frame time makes a windowed run step as a headless one does: same seed, same game.
+    if (options_.fixedDt) dt_ = options_.dt;
     first_ = false;
     last_ = now;
 

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Maths.h"
 #include "engine/core/Random.h"
+#include "engine/core/StateHash.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/render/Renderer.h"
@@ -31,6 +32,12 @@ void baseManager::awake() {
       break;
   }
   manageBaseMaterial();
+  world().addStateHashSource(*this, [this](engine::StateHasher& hash) {
+    hash.add(static_cast<int>(baseAlliance));
+    hash.add(static_cast<int>(baseAppliance));
+    hash.add(baseCurrentPopulation);
+    hash.add(baseFortification);
+  });
 }
 
 std::string baseManager::freshName(engine::World& world, const engine::GameObject& self, const std::string& prefix,

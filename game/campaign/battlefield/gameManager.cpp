@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/StateHash.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
@@ -15,6 +16,21 @@ namespace game {
 
 void gameManager::awake() {
   CampaignState::of(world()).reset();
+  world().addStateHashSource(*this, [this](engine::StateHasher& hash) {
+    const CampaignState& status = CampaignState::of(world());
+    hash.add(status.GameIsFinished);
+    hash.add(status.winOrLose);
+    hash.add(status.enemyLost);
+    hash.add(status.outlanderLost);
+    hash.addRounded(status.gameFinishTime);
+    hash.add(status.unitDestroyed);
+    hash.add(status.unitLost);
+    hash.add(status.baseCaptured);
+    hash.add(status.baseLost);
+    hash.add(status.successfullRetreat);
+    // The battle clock.
+    hash.addRounded(time().timeSinceLevelLoad());
+  });
   canMonitor = true;
   basesInTheScene.clear();
   for (engine::GameObject* base : world().findGameObjectsWithTag("Base")) basesInTheScene.emplace_back(base);

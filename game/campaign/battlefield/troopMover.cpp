@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Maths.h"
 #include "engine/core/Random.h"
+#include "engine/core/StateHash.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/render/Renderer.h"
@@ -21,6 +22,14 @@ constexpr int kSheetTiles = 6;
 constexpr float kGroundHeight = 0.21f;
 constexpr float kAerialHeight = 0.25f;
 }  // namespace
+
+void troopMover::awake() {
+  world().addStateHashSource(*this, [this](engine::StateHasher& hash) {
+    hash.add(static_cast<int>(troopAlliance));
+    hash.add(troopPower);
+    hash.addRounded(transform().position());
+  });
+}
 
 void troopMover::start() { activation(); }
 

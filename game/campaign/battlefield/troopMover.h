@@ -65,6 +65,7 @@ class troopMover final : public engine::Behaviour {
   float vIndex = 0.0f;
   glm::vec2 offset{0.0f};
 
+  void awake() override;
   void start() override;
   void update() override;
   void fixedUpdate() override;
