@@ -41,7 +41,8 @@ class StateHashRunTest : public testing::Test {
     for (const auto& dir : dirs_) fs::remove_all(dir);
   }
 
-  /// A data folder whose saved sound switch ("soundEnabled") is on or off.
+  /// A data folder whose saved sound switch ("soundEnabled") is on or off, with the first level's lesson
+  /// already seen (it would hold the battle still for the whole run).
   fs::path dataDir(bool sound) {
     const fs::path dir = fs::temp_directory_path() /
                          ("garrison-hash-" + std::to_string(::getpid()) + "-" + std::to_string(dirs_.size()));
@@ -49,6 +50,7 @@ class StateHashRunTest : public testing::Test {
     dirs_.push_back(dir);
     auto store = engine::Prefs::openForPlay(dir);
     store->setInt("soundEnabled", sound ? 1 : 0);
+    store->setInt("firstLevelTutorialSeen", 1);
     store->flush();
     return dir;
   }
