@@ -170,6 +170,7 @@ struct CrowdImpl {
     std::erase(searchQueue, &s);
   }
   void startSearches();
+  bool outranksNeighbours(const AgentState& s, const dtCrowdAgent& ag) const;
   void prepare(AgentState& s, float dt);
   void writeBack(AgentState& s, float dt);
   float remaining(const AgentState& s) const;
@@ -279,7 +280,8 @@ void CrowdImpl::place(AgentState& s) {
     return;
   }
   if (!crowd) return;
-  const dtCrowdAgentParams params = paramsFor(a);
+  dtCrowdAgentParams params = paramsFor(a);
+  params.userData = &s;
   const float p[3] = {onMesh.x, onMesh.y, onMesh.z};
   s.idx = crowd->addAgent(p, &params);
   if (s.idx < 0) {
@@ -339,6 +341,19 @@ float CrowdImpl::remaining(const AgentState& s) const {
   return d;
 }
 
+// Avoidance priority: an agent more important (a lower number) than every neighbour keeps its line and
+// leaves the avoiding to them.
+bool CrowdImpl::outranksNeighbours(const AgentState& s, const dtCrowdAgent& ag) const {
+  if (ag.nneis == 0) return false;
+  for (int i = 0; i < ag.nneis; ++i) {
+    const dtCrowdAgent* other = crowd->getAgent(ag.neis[i].idx);
+    // A neighbour of the last step may have left the crowd since.
+    const auto* state = other && other->active ? static_cast<const AgentState*>(other->params.userData) : nullptr;
+    if (!state || state->agent->avoidancePriority <= s.agent->avoidancePriority) return false;
+  }
+  return true;
+}
+
 void CrowdImpl::prepare(AgentState& s, float dt) {
   NavMeshAgent& a = *s.agent;
   // A position set by game code since the last step moves the agent there.
@@ -374,7 +389,7 @@ void CrowdImpl::prepare(AgentState& s, float dt) {
   // and only while they walk. An agent pressed in by others (hardly moving with four or more close by) finds
   // no free way by sampling either: it leaves the pushing to separation and collisions.
   const bool pressed = ag->nneis >= 4 && dtVlen(ag->vel) < 0.25f * params.maxSpeed;
-  if (ag->nneis == 0 || speedScale == 0.0f || pressed)
+  if (ag->nneis == 0 || speedScale == 0.0f || pressed || outranksNeighbours(s, *ag))
     params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
   params.userData = &s;
   ag->params = params;

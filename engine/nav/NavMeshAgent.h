@@ -46,6 +46,7 @@ class NavMeshAgent : public Component {
   /// Slow down before the stopping distance instead of braking inside it.
   bool autoBraking = true;
   ObstacleAvoidanceType obstacleAvoidanceType = ObstacleAvoidanceType::HighQualityObstacleAvoidance;
+  /// An agent more important than all its neighbours keeps its line; they give way.
   int avoidancePriority = 50;    // 0 most important … 99 least
 
   /// Walks to the mesh point nearest `target` (searched up to 25 units away). Setting it every frame

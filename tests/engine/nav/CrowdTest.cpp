@@ -25,6 +25,25 @@ TEST_F(NavFixture, TwoAgentsWalkingIntoEachOtherPassWithoutOverlapping) {
   EXPECT_LT(flat(b.transform().position(), {-8, 0, 0}), 0.5f);
 }
 
+TEST_F(NavFixture, TheMoreImportantAgentKeepsItsLineAndTheOtherGivesWay) {
+  ground(30, 10);
+  auto& important = agent("Important", {-8, 0, 0});
+  auto& yielding = agent("Yielding", {8, 0, 0});
+  important.avoidancePriority = 10;
+  yielding.avoidancePriority = 90;
+  important.setDestination({8, 0, 0});
+  yielding.setDestination({-8, 0, 0});
+  float importantOff = 0.0f, yieldingOff = 0.0f;
+  for (int i = 0; i < 60 * 8; ++i) {
+    frames(1);
+    importantOff = std::max(importantOff, std::abs(important.transform().position().z));
+    yieldingOff = std::max(yieldingOff, std::abs(yielding.transform().position().z));
+  }
+  EXPECT_LT(importantOff, yieldingOff);
+  EXPECT_LT(flat(important.transform().position(), {8, 0, 0}), 0.5f);
+  EXPECT_LT(flat(yielding.transform().position(), {-8, 0, 0}), 0.5f);
+}
+
 TEST_F(NavFixture, AnUnreachableDestinationGivesAPartialPathToItsNearestPoint) {
   ground(20, 20);
   // An island the agent cannot reach, and a destination inside a wall's hole.
