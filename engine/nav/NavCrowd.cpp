@@ -394,7 +394,8 @@ void CrowdImpl::prepare(AgentState& s, float dt) {
   params.userData = &s;
   ag->params = params;
 
-  // A crowd that pushes an agent back and forth at a choke point gets it a fresh path now and then.
+  // An agent that made no headway for a while gets a fresh path (its corridor may lead round the wrong side
+  // of a crowd or a wall); one pressed in by others waits for them instead, a new path would not help.
   if (valid && !s.stopped && !s.arrived) {
     if (rem < s.stuckBest - kStuckProgress) {
       s.stuckBest = rem;
@@ -402,7 +403,7 @@ void CrowdImpl::prepare(AgentState& s, float dt) {
     } else if ((s.stuckTime += dt) > kStuckSeconds) {
       s.stuckTime = 0.0f;
       s.stuckBest = rem;
-      queueSearch(s);
+      if (!pressed) queueSearch(s);
     }
   }
 }
