@@ -272,9 +272,11 @@ void CrowdImpl::place(AgentState& s) {
   dtPolyRef ref = 0;
   glm::vec3 onMesh{0.0f};
   if (!isFinite(position) || !nearest(position, glm::vec3(kPlacementReach, a.height + kPlacementReach, kPlacementReach), ref, onMesh)) {
-    if (!s.warnedOffMesh && !sources.empty())
-      log::warning("NavMeshAgent on \"" + navObjectPath(a.gameObject()) + "\": no navigation mesh within " +
-                   describe(glm::vec3(kPlacementReach)) + " of " + describe(position) + "; the agent stays where it is");
+    if (!s.warnedOffMesh)
+      log::warning("NavMeshAgent on \"" + navObjectPath(a.gameObject()) + "\": " +
+                   (query ? "no navigation mesh within " + describe(glm::vec3(kPlacementReach)) + " of " + describe(position)
+                          : std::string("the scene has no navigation mesh")) +
+                   "; the agent stays where it is");
     s.warnedOffMesh = true;
     s.written = position;
     return;

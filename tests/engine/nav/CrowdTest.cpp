@@ -93,6 +93,18 @@ TEST_F(NavFixture, AnAgentCreatedOffTheMeshIsPlacedOnItOrLoggedAndLeftStanding) 
   EXPECT_TRUE(lost.isOnNavMesh());
 }
 
+TEST(NavWithoutMeshTest, AnAgentInASceneWithoutAMeshIsLoggedAndStands) {
+  engine::World world;
+  engine::log::Capture log;
+  auto& obj = world.createObject("Alone");
+  auto& a = obj.addComponent<engine::NavMeshAgent>();
+  EXPECT_FALSE(a.isOnNavMesh());
+  EXPECT_FALSE(a.setDestination({3, 0, 3}));
+  for (int i = 0; i < 10; ++i) world.frame(kFrame);
+  EXPECT_EQ(obj.transform().position(), glm::vec3(0.0f));
+  EXPECT_EQ(log.count("NavMeshAgent on \"Alone\": the scene has no navigation mesh"), 1);
+}
+
 // Removes its own object's agent, or switches it off, from the middle of the update pass.
 class Remover : public engine::Behaviour {
  public:
