@@ -78,6 +78,8 @@ struct AgentState {
   glm::vec3 searchedFor{kNaN};
   float searchGap = 0.0f;
   bool searchQueued = false;
+  /// The destination changed while DetourCrowd was searching for the old one.
+  bool retargetWhenReady = false;
   /// The corridor once led somewhere (hasPath stays true while a new search runs).
   bool hadPath = false;
   /// The destination lies off the mesh: the path ends at its nearest point.
@@ -169,6 +171,7 @@ struct CrowdImpl {
     s.searchQueued = false;
     std::erase(searchQueue, &s);
   }
+  bool retarget(AgentState& s, dtCrowdAgent& ag, const glm::vec3& target);
   void startSearches();
   bool outranksNeighbours(const AgentState& s, const dtCrowdAgent& ag) const;
   void prepare(AgentState& s, float dt);
@@ -304,6 +307,33 @@ void CrowdImpl::place(AgentState& s) {
   }
 }
 
+bool CrowdImpl::retarget(AgentState& s, dtCrowdAgent& ag, const glm::vec3& target) {
+  s.retargetWhenReady = false;
+  // A small move of the destination slides the path's end over the mesh; the path itself stays.
+  if (s.hasDestination && ag.targetState == DT_CROWDAGENT_TARGET_VALID && isFinite(s.searchedFor) &&
+      glm::distance(target, s.searchedFor) <= std::max(kRetargetFar, 0.5f * glm::distance(vec(ag.npos), s.searchedFor))) {
+    const float p[3] = {target.x, target.y, target.z};
+    ag.corridor.moveTargetPosition(p, query.get(), &filter);
+    const glm::vec3 end = vec(ag.corridor.getTarget());
+    const float gap = flatDistance(target, end);
+    if (gap <= s.searchGap + 0.5f) {
+      s.requested = target;
+      ag.targetRef = ag.corridor.getLastPoly();
+      dtVcopy(ag.targetPos, ag.corridor.getTarget());
+      s.offMesh = gap > kOnMeshGap;
+      return true;
+    }
+  }
+  dtPolyRef ref = 0;
+  glm::vec3 onMesh{0.0f};
+  if (!nearestDestination(s, target, ref, onMesh)) return false;
+  s.hasDestination = true;
+  s.requested = target;
+  s.arrived = false;
+  queueSearch(s);
+  return true;
+}
+
 void CrowdImpl::startSearches() {
   for (int n = 0; n < NavCrowd::kSearchesPerFrame && !searchQueue.empty(); ++n) {
     AgentState& s = *searchQueue.front();
@@ -316,6 +346,7 @@ void CrowdImpl::startSearches() {
     const float p[3] = {target.x, target.y, target.z};
     crowd->requestMoveTarget(s.idx, ref, p);
     ++searches;
+    s.retargetWhenReady = false;
     s.searchedFor = s.requested;
     s.searchGap = flatDistance(s.requested, target);
     s.offMesh = s.searchGap > kOnMeshGap || std::abs(s.requested.y - target.y) > s.agent->height + settings.agentMaxClimb;
@@ -368,6 +399,8 @@ void CrowdImpl::prepare(AgentState& s, float dt) {
   }
   dtCrowdAgent* ag = editable(s);
   if (!ag) return;
+  if (s.retargetWhenReady && (ag->targetState == DT_CROWDAGENT_TARGET_VALID || ag->targetState == DT_CROWDAGENT_TARGET_FAILED))
+    retarget(s, *ag, s.requested);
   dtCrowdAgentParams params = paramsFor(a);
   const float rem = s.hasDestination ? remaining(s) : 0.0f;
   const bool valid = s.hasDestination && ag->targetState == DT_CROWDAGENT_TARGET_VALID;
@@ -612,34 +645,12 @@ bool NavCrowd::setDestination(NavMeshAgent& agent, const glm::vec3& target) {
                          ag->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
                          ag->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
   if (s->hasDestination && (s->searchQueued || searching)) {
-    // A queued search reads the destination when its turn comes; one under way is followed by small moves.
+    // A queued search reads the destination when its turn comes; one under way is redirected once it is done.
     s->requested = target;
+    s->retargetWhenReady = !s->searchQueued;
     return true;
   }
-  // A small move of the destination slides the path's end over the mesh; the path itself stays.
-  if (s->hasDestination && ag->targetState == DT_CROWDAGENT_TARGET_VALID && isFinite(s->searchedFor) &&
-      glm::distance(target, s->searchedFor) <=
-          std::max(kRetargetFar, 0.5f * glm::distance(vec(ag->npos), s->searchedFor))) {
-    const float p[3] = {target.x, target.y, target.z};
-    ag->corridor.moveTargetPosition(p, impl_->query.get(), &impl_->filter);
-    const glm::vec3 end = vec(ag->corridor.getTarget());
-    const float gap = flatDistance(target, end);
-    if (gap <= s->searchGap + 0.5f) {
-      s->requested = target;
-      ag->targetRef = ag->corridor.getLastPoly();
-      dtVcopy(ag->targetPos, ag->corridor.getTarget());
-      s->offMesh = gap > kOnMeshGap;
-      return true;
-    }
-  }
-  dtPolyRef ref = 0;
-  glm::vec3 onMesh{0.0f};
-  if (!impl_->nearestDestination(*s, target, ref, onMesh)) return false;
-  s->hasDestination = true;
-  s->requested = target;
-  s->arrived = false;
-  impl_->queueSearch(*s);
-  return true;
+  return impl_->retarget(*s, *ag, target);
 }
 
 glm::vec3 NavCrowd::destination(const NavMeshAgent& agent) const {
@@ -718,6 +729,7 @@ void NavCrowd::resetPath(NavMeshAgent& agent) {
   if (!s) return;
   impl_->unqueue(*s);
   s->hasDestination = false;
+  s->retargetWhenReady = false;
   s->hadPath = false;
   s->arrived = false;
   s->offMesh = false;

@@ -165,6 +165,27 @@ TEST_F(NavFixture, ChasingAMovingTargetEveryFrameSearchesRarely) {
   EXPECT_GT(advanced / 100.0f, 5.0f) << "the west line hardly moved";
 }
 
+TEST_F(NavFixture, ADestinationChangedOnceDuringASearchIsWhereTheAgentGoes) {
+  // A field of pillars makes long searches; forty at once keep DetourCrowd's queue busy for frames.
+  ground(60, 60);
+  for (int i = 0; i < 8; ++i)
+    for (int j = 0; j < 8; ++j)
+      wall("Pillar", {-24.5f + 7.0f * i, 0, -24.5f + 7.0f * j}, {3, 2, 3});
+  std::vector<engine::NavMeshAgent*> agents;
+  for (int i = 0; i < 40; ++i) {
+    agents.push_back(&agent("A" + std::to_string(i), {-28.0f, 0, -28.0f + 1.4f * i}));
+    agents.back()->setDestination({28.0f, 0, 28.0f - 1.4f * i});
+  }
+  frames(1);
+  engine::NavMeshAgent& last = *agents.back();
+  ASSERT_TRUE(last.pathPending()) << "the search ended at once; the field is too simple for this case";
+  const glm::vec3 changed(-28.0f, 0, 10.0f);
+  ASSERT_TRUE(last.setDestination(changed));
+  frames(60 * 12);
+  EXPECT_LT(flat(last.transform().position(), changed), 0.5f);
+  EXPECT_EQ(last.destination(), changed);
+}
+
 TEST_F(NavFixture, TwoHundredAgentsAllGetThroughAChokePoint) {
   // Two rooms joined by a gap 2.4 wide in a wall along x = 0.
   ground(40, 30);
