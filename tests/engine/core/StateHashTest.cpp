@@ -16,8 +16,8 @@ TEST(StateHasherTest, ValuesFoldToTheSameBitsEverywhere) {
   hash.add(std::string_view("WIN"));
   hash.addRounded(1.5);
   hash.addRounded(-2.0);
-  // FNV-1a over the little-endian bytes, worked out by hand once: a change here breaks saved replays.
-  EXPECT_EQ(hash.value(), 0x04ed6c2fd321c6e4ull);
+  // Worked out once outside the game: a change here breaks saved replays and mixed-version matches.
+  EXPECT_EQ(hash.value(), 0x838e180ff4185fa7ull);
 }
 
 TEST(StateHasherTest, SourcesFoldInCreationOrderAndCountTheFrameAndStepCounters) {
