@@ -1,4 +1,5 @@
 // Costs of the physics layer: a tap's ray cast among many colliders, and one physics step.
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,34 @@ void BM_SyncTransforms(benchmark::State& state) {
   for (auto _ : state) physics.syncTransforms();
 }
 BENCHMARK(BM_SyncTransforms)->Arg(5000);
+
+// Sets its object's scale every frame to the value it already has, as a base sizes itself to its capacity.
+class Rescaler final : public engine::Behaviour {
+ public:
+  void update() override { transform().setLocalScale(glm::vec3(1.2f, 1.0f, 1.2f)); }
+};
+
+// The first tap of a frame among N base colliders: a whole frame runs before each ray (bases rescaling
+// themselves, the physics step), and only the ray is timed.
+void BM_RaycastFirstOfFrame(benchmark::State& state) {
+  engine::World world;
+  buildField(world, static_cast<int>(state.range(0)));
+  for (auto* obj : world.objects())
+    if (obj->getComponent<engine::Collider>()) obj->addComponent<Rescaler>();
+  const auto rays = taps(world, 1024);
+  engine::RaycastHit hit;
+  world.frame(1.0 / 60.0);
+  std::size_t i = 0, hits = 0;
+  for (auto _ : state) {
+    world.frame(1.0 / 60.0);
+    const auto start = std::chrono::steady_clock::now();
+    hits += engine::physics::raycast(world, rays[i++ & 1023], hit);
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    benchmark::DoNotOptimize(hit);
+  }
+  state.counters["hit_share"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_RaycastFirstOfFrame)->Arg(5000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Turns an arrow round at the edge of the field.
 class Shuttle final : public engine::Behaviour {

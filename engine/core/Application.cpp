@@ -92,6 +92,10 @@ std::string Application::hashText(std::uint64_t hash) {
   return text;
 }
 
+void Application::prepareWorld(World& world, const RunOptions& options) {
+  for (auto& hook : worldHooks()) hook(world, options);
+}
+
 int Application::run(const RunOptions& options, std::unique_ptr<FrontEnd> frontEnd) {
   log::setKeepLog(options.keepLog);
   std::shared_ptr<Prefs> prefs;
@@ -110,7 +114,7 @@ int Application::run(const RunOptions& options, std::unique_ptr<FrontEnd> frontE
     return 1;
   }
   frontEnd->attach(world);
-  for (auto& hook : worldHooks()) hook(world, options);
+  prepareWorld(world, options);
 
   std::string first = options.scene;
   if (first.empty()) {

@@ -67,6 +67,8 @@ class Application {
   using WorldHook = std::function<void(World&, const RunOptions&)>;
   static void addWorldHook(WorldHook hook);
 
+  /// What a run does to a new world before its first scene: every world hook (host bridge, run options).
+  static void prepareWorld(World& world, const RunOptions& options);
   /// Runs the game; returns the process exit code.
   static int run(const RunOptions& options, std::unique_ptr<FrontEnd> frontEnd);
   /// Loads every scene of the build list and every template; prints each problem; 1 when any.

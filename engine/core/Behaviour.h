@@ -67,6 +67,10 @@ class Behaviour : public Component {
   friend void noteHooks(T& behaviour);
   bool started_ = false;
   unsigned char hooks_ = kAllHooks;
+  // Whether it ever had a routine waiting or a delayed call: removal and switching off look for them
+  // only then.
+  bool hadRoutines_ = false;
+  bool hadInvokes_ = false;
 };
 
 /// Records which frame hooks `T` overrides, so that the world skips the others.

@@ -130,6 +130,11 @@ void SceneManager::loadFileNow(std::string_view assetPath, std::string sceneName
   activate(SceneInfo{std::move(sceneName), buildIndexOf(sceneName)}, nodes);
 }
 
+void SceneManager::activateBuilt(std::string sceneName, std::vector<std::unique_ptr<GameObject>> nodes) {
+  const int index = buildIndexOf(sceneName);
+  activate(SceneInfo{std::move(sceneName), index}, std::make_shared<Nodes>(std::move(nodes)));
+}
+
 void SceneManager::activate(const SceneInfo& info, std::shared_ptr<void> built) {
   auto nodes = std::static_pointer_cast<Nodes>(built);
   world_.clearScene();

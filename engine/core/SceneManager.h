@@ -10,6 +10,7 @@
 
 namespace engine {
 
+class GameObject;
 class World;
 
 struct SceneInfo {
@@ -65,6 +66,9 @@ class SceneManager {
   void loadNow(std::string_view name);
   /// Loads a scene file that need not be in the build list (tests, tools). Throws as loadNow.
   void loadFileNow(std::string_view assetPath, std::string sceneName);
+  /// Puts detached objects (parents before children) in place now as the running scene, as a load does:
+  /// for a scene read with LevelLoader and then added to in code (benchmarks, tools).
+  void activateBuilt(std::string sceneName, std::vector<std::unique_ptr<GameObject>> nodes);
 
   const SceneInfo& activeScene() const { return active_; }
 

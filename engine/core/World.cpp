@@ -392,6 +392,7 @@ void World::routineSuspended(const std::shared_ptr<RoutineState>& state) {
   state->wakeRealTime = time_.realTime_ + state->wait.seconds;
   if (!state->registered) {
     state->registered = true;
+    if (state->owner) state->owner->hadRoutines_ = true;
     routines_.push_back(state);
   }
 }
@@ -427,6 +428,7 @@ void World::resumeRoutines() {
 }
 
 void World::stopRoutinesOf(const Behaviour& owner) {
+  if (!owner.hadRoutines_) return;
   for (auto& r : routines_) {
     if (r->owner != &owner || r->done) continue;
     if (r.get() == running_) {
@@ -445,10 +447,12 @@ void World::stopRoutine(const std::shared_ptr<RoutineState>& state) {
 }
 
 void World::addInvoke(Behaviour& owner, std::function<void()> fn, double delay, double period) {
+  owner.hadInvokes_ = true;
   invokes_.push_back({Handle<Behaviour>(&owner), std::move(fn), time_.time_ + delay, period, framesRun_});
 }
 
 void World::cancelInvokesOf(const Behaviour& owner) {
+  if (!owner.hadInvokes_) return;
   for (auto& inv : invokes_)
     if (inv.owner.get() == &owner) inv.owner.reset();
 }
@@ -584,8 +588,7 @@ void eraseSorted(std::vector<T*>& list, const std::vector<T*>& gone, Key key) {
   for (T* g : gone) {
     const auto k = key(g);
     auto it = std::lower_bound(list.begin(), list.end(), k, [&](T* a, decltype(k) v) { return key(a) < v; });
-    if (it == list.end() || *it != g) it = std::find(list.begin(), list.end(), g);
-    if (it != list.end()) places.push_back(static_cast<std::size_t>(it - list.begin()));
+    if (it != list.end() && *it == g) places.push_back(static_cast<std::size_t>(it - list.begin()));
   }
   if (places.empty()) return;
   std::size_t first = list.size();
@@ -610,8 +613,14 @@ void World::finishRemovals() {
     auto order = [](const Behaviour* b) { return b->order_; };
     std::sort(goneBehaviours.begin(), goneBehaviours.end(),
               [](const Behaviour* a, const Behaviour* b) { return a->order_ < b->order_; });
-    for (auto* list : {&behaviours_, &fixedList_, &updateList_, &lateList_, &guiList_, &pendingStart_})
+    for (auto* list : {&behaviours_, &fixedList_, &updateList_, &lateList_, &guiList_})
       eraseSorted(*list, goneBehaviours, order);
+    // Those still waiting for their start: few, and kept in no particular order.
+    if (!pendingStart_.empty())
+      std::erase_if(pendingStart_, [&](Behaviour* b) {
+        return std::binary_search(goneBehaviours.begin(), goneBehaviours.end(), b,
+                                  [](const Behaviour* x, const Behaviour* y) { return x->order_ < y->order_; });
+      });
   }
   if (!deadObjects_.empty()) {
     std::vector<GameObject*> gone;
