@@ -30,8 +30,18 @@ SpriteProgram::SpriteProgram(ContextKind kind)
 }
 
 GlResources::GlResources(ContextKind kind_, Assets& assets)
-    : kind(kind_), textures(assets), meshes(assets), meshProgram(kind_, false), flatMeshProgram(kind_, true),
-      spriteProgram(kind_) {}
+    : kind(kind_), textures(assets), meshes(assets) {}
+
+MeshProgram& GlResources::meshProgram(bool flat) {
+  auto& slot = flat ? flatMesh_ : mesh_;
+  if (!slot) slot = std::make_unique<MeshProgram>(kind, flat);
+  return *slot;
+}
+
+SpriteProgram& GlResources::spriteProgram() {
+  if (!sprite_) sprite_ = std::make_unique<SpriteProgram>(kind);
+  return *sprite_;
+}
 
 std::uint32_t InstanceBuffer::add(const glm::mat4& model, const Color& color) {
   MeshInstance& i = instances_.emplace_back();

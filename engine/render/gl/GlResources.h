@@ -1,6 +1,9 @@
 #pragma once
 // What the scene and the interface drawing share: the context kind, caches of pictures, glyphs and
-// meshes, the two programs and the per-frame vertex stream. Made once the GL context is current.
+// meshes, the programs and the per-frame vertex stream. Made once the GL context is current; each program
+// is compiled when it is first drawn with.
+#include <memory>
+
 #include "engine/render/gl/GlProgram.h"
 #include "engine/render/gl/GlyphAtlas.h"
 #include "engine/render/gl/MeshCache.h"
@@ -50,10 +53,14 @@ struct GlResources {
   TextureCache textures;
   GlyphAtlas glyphs;
   MeshCache meshes;
-  MeshProgram meshProgram, flatMeshProgram;
-  SpriteProgram spriteProgram;
+  MeshProgram& meshProgram(bool flat);
+  SpriteProgram& spriteProgram();
   StreamBuffer stream;
   InstanceBuffer instances;
+
+ private:
+  std::unique_ptr<MeshProgram> mesh_, flatMesh_;
+  std::unique_ptr<SpriteProgram> sprite_;
 };
 
 enum class Blend { Off, Alpha, Additive };

@@ -66,23 +66,39 @@ FontFiles findFontFiles() {
 struct GlyphAtlas::Face {
   std::string path;
   int index = 0;
+  // Read when the face is first opened: the fallback face is large and most texts never need it.
   std::vector<char> bytes;
 };
+
+namespace {
+// The whole file in one read.
+std::vector<char> readWhole(const std::string& path) {
+  std::vector<char> bytes;
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return bytes;
+  const std::streamoff size = in.tellg();
+  if (size <= 0) return bytes;
+  bytes.resize(static_cast<std::size_t>(size));
+  in.seekg(0);
+  if (!in.read(bytes.data(), size)) bytes.clear();
+  return bytes;
+}
+}  // namespace
 
 GlyphAtlas::GlyphAtlas() {
   if (!TTF_WasInit() && TTF_Init() != 0) throw std::runtime_error(std::string("SDL_ttf: ") + TTF_GetError());
   const FontFiles files = findFontFiles();
-  auto load = [&](const std::string& path, int index) {
+  auto add = [&](const std::string& path, int index) {
     auto face = std::make_unique<Face>();
     face->path = path;
     face->index = index;
-    std::ifstream in(path, std::ios::binary);
-    face->bytes.assign(std::istreambuf_iterator<char>(in), {});
-    if (face->bytes.empty()) throw std::runtime_error("font file " + path + " cannot be read");
     faces_.push_back(std::move(face));
   };
-  load(files.latin, files.latinIndex);
-  if (files.cjk != files.latin || files.cjkIndex != files.latinIndex) load(files.cjk, files.cjkIndex);
+  add(files.latin, files.latinIndex);
+  if (files.cjk != files.latin || files.cjkIndex != files.latinIndex) add(files.cjk, files.cjkIndex);
+  // The main face is read now, so that a missing font is told at start-up.
+  faces_.front()->bytes = readWhole(files.latin);
+  if (faces_.front()->bytes.empty()) throw std::runtime_error("font file " + files.latin + " cannot be read");
   log::info("Fonts: " + files.latin + (faces_.size() > 1 ? ", falling back to " + files.cjk : std::string()));
 }
 
@@ -98,7 +114,11 @@ int GlyphAtlas::clampSize(float pixels) {
 TTF_Font* GlyphAtlas::font(int face, int pixelSize, bool bold, bool italic) {
   const std::uint64_t key = fontKey(face, pixelSize, bold, italic);
   if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-  const Face& f = *faces_[static_cast<std::size_t>(face)];
+  Face& f = *faces_[static_cast<std::size_t>(face)];
+  if (f.bytes.empty()) {
+    f.bytes = readWhole(f.path);
+    if (f.bytes.empty()) throw std::runtime_error("font file " + f.path + " cannot be read");
+  }
   SDL_RWops* rw = SDL_RWFromConstMem(f.bytes.data(), static_cast<int>(f.bytes.size()));
   TTF_Font* font = TTF_OpenFontIndexRW(rw, 1, pixelSize, f.index);
   if (!font) throw std::runtime_error("font " + f.path + " cannot be opened: " + TTF_GetError());
@@ -124,8 +144,15 @@ Glyph GlyphAtlas::render(char32_t codepoint, int pixelSize, bool bold, bool ital
   TTF_Font* primary = font(0, pixelSize, bold, italic);
   TTF_Font* chosen = primary;
   if (!TTF_GlyphIsProvided32(primary, codepoint) && faces_.size() > 1) {
-    TTF_Font* fallback = font(1, pixelSize, bold, italic);
-    if (TTF_GlyphIsProvided32(fallback, codepoint)) {
+    TTF_Font* fallback = nullptr;
+    try {
+      fallback = font(1, pixelSize, bold, italic);
+    } catch (const std::exception& e) {
+      // Texts the main face lacks are drawn with what it has, rather than not at all.
+      log::warning(std::string(e.what()) + "; characters the main font lacks are not drawn");
+      faces_.resize(1);
+    }
+    if (fallback && TTF_GlyphIsProvided32(fallback, codepoint)) {
       chosen = fallback;
       face = 1;
     }

@@ -201,7 +201,7 @@ int InterfacePainter::paint(const UiDrawList& list, glm::vec2 screen) {
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   setBlend(Blend::Alpha);
-  SpriteProgram& p = res_.spriteProgram;
+  SpriteProgram& p = res_.spriteProgram();
   p.program.use();
   const glm::mat4 mvp = glm::ortho(0.0f, screen.x, 0.0f, screen.y, -1.0f, 1.0f);
   glUniformMatrix4fv(p.mvp, 1, GL_FALSE, glm::value_ptr(mvp));

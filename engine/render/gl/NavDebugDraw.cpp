@@ -50,7 +50,7 @@ void drawNavDebug(World& world, GlResources& res, const glm::mat4& viewProjectio
   if (stream.size() == 0) return;
   stream.upload();
 
-  SpriteProgram& p = res.spriteProgram;
+  SpriteProgram& p = res.spriteProgram();
   p.program.use();
   glUniformMatrix4fv(p.mvp, 1, GL_FALSE, glm::value_ptr(viewProjection));
   glUniform1i(p.texture, 0);

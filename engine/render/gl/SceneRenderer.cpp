@@ -328,7 +328,7 @@ void SceneRenderer::drawItems(const std::vector<Item>& items, const std::vector<
   StreamRun run;
   auto flush = [&] {
     if (run.count == 0) return;
-    SpriteProgram& p = res_->spriteProgram;
+    SpriteProgram& p = res_->spriteProgram();
     p.program.use();
     glUniformMatrix4fv(p.mvp, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
     glUniform1i(p.texture, 0);
@@ -386,7 +386,7 @@ bool sameDraw(const SceneRenderer::Item& a, const SceneRenderer::Item& b) {
 }  // namespace
 
 void SceneRenderer::drawMeshes(const Item& first, std::uint32_t count, const View& view, const Lighting& lighting) {
-  MeshProgram& p = first.flat ? res_->flatMeshProgram : res_->meshProgram;
+  MeshProgram& p = res_->meshProgram(first.flat);
   p.program.use();
   glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
   glUniform4f(p.mainST, first.mainST.x, first.mainST.y, first.mainST.z, first.mainST.w);

@@ -16,6 +16,28 @@ namespace engine::gl {
 
 namespace {
 
+// The next smaller level of a picture: each pixel the mean of a 2 × 2 block (edges repeated where a side
+// is odd). Done here rather than by the driver, which on software drawing costs more than the rest of a
+// picture's first use.
+std::vector<std::uint8_t> halve(const std::uint8_t* src, int w, int h, int& outW, int& outH) {
+  outW = std::max(1, w / 2);
+  outH = std::max(1, h / 2);
+  std::vector<std::uint8_t> dst(static_cast<std::size_t>(outW) * static_cast<std::size_t>(outH) * 4);
+  for (int y = 0; y < outH; ++y) {
+    const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+    for (int x = 0; x < outW; ++x) {
+      const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+      const std::uint8_t* a = src + (static_cast<std::size_t>(y0) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x0)) * 4;
+      const std::uint8_t* b = src + (static_cast<std::size_t>(y0) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x1)) * 4;
+      const std::uint8_t* c = src + (static_cast<std::size_t>(y1) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x0)) * 4;
+      const std::uint8_t* d = src + (static_cast<std::size_t>(y1) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x1)) * 4;
+      std::uint8_t* o = &dst[(static_cast<std::size_t>(y) * static_cast<std::size_t>(outW) + static_cast<std::size_t>(x)) * 4];
+      for (int k = 0; k < 4; ++k) o[k] = static_cast<std::uint8_t>((a[k] + b[k] + c[k] + d[k] + 2) / 4);
+    }
+  }
+  return dst;
+}
+
 TextureName upload(int width, int height, const std::uint8_t* rgba, bool mipmaps) {
   TextureName t = makeTexture();
   glBindTexture(GL_TEXTURE_2D, t.get());
@@ -25,7 +47,18 @@ TextureName upload(int width, int height, const std::uint8_t* rgba, bool mipmaps
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   if (mipmaps) {
-    glGenerateMipmap(GL_TEXTURE_2D);
+    std::vector<std::uint8_t> previous;
+    const std::uint8_t* from = rgba;
+    int w = width, h = height;
+    for (GLint i = 1; w > 1 || h > 1; ++i) {
+      int nw = 0, nh = 0;
+      std::vector<std::uint8_t> level = halve(from, w, h, nw, nh);
+      glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+      previous = std::move(level);
+      from = previous.data();
+      w = nw;
+      h = nh;
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   } else {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
