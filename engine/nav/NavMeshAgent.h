@@ -37,6 +37,7 @@ constexpr auto enumEntries(ObstacleAvoidanceType) {
 
 class NavMeshAgent : public Component {
  public:
+  static constexpr bool kLiveSet = true;  // the world keeps their live set (World::componentSet)
   // Level data. Changes take effect at the next crowd step.
   float speed = 3.5f;            // world units per second
   float angularSpeed = 120.0f;   // degrees per second
