@@ -34,12 +34,13 @@ float Camera::viewHalfHeight() const {
   return h;
 }
 
-glm::vec4 Camera::fitRectOnScreen() const {
+glm::vec4 Camera::clipRectOnScreen() const {
   const glm::vec2 s = screenSize();
   if (!orthographic || fitSize.x <= 0.0f || fitSize.y <= 0.0f) return {0.0f, 0.0f, s.x, s.y};
+  const glm::vec2 clip = clipSize.x > 0.0f && clipSize.y > 0.0f ? clipSize : fitSize;
   const float h = viewHalfHeight();
   const float w = h * aspect();
-  const glm::vec2 size = glm::min(glm::vec2(fitSize.x / (2.0f * w), fitSize.y / (2.0f * h)), glm::vec2(1.0f)) * s;
+  const glm::vec2 size = glm::min(glm::vec2(clip.x / (2.0f * w), clip.y / (2.0f * h)), glm::vec2(1.0f)) * s;
   return {(s.x - size.x) * 0.5f, (s.y - size.y) * 0.5f, size.x, size.y};
 }
 

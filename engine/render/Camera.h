@@ -29,9 +29,11 @@ class Camera final : public Component {
   /// wholly in view on a screen of any shape; the view grows beyond `orthographicSize` where it must.
   /// Zero leaves the view at `orthographicSize`.
   glm::vec2 fitSize{0.0f};
-  /// Draw only inside the fitted rectangle, so what is parked beside it never shows; renderers ordered at
-  /// or below `backdropOrder` (the ground picture) still fill the whole screen.
+  /// Draw only inside a rectangle centred like the fitted one, so what is parked beside it never shows;
+  /// renderers ordered at or below `backdropOrder` (the ground picture) still fill the whole screen.
   bool clipToFit = false;
+  /// Width and height of that rectangle (world units); zero: `fitSize`.
+  glm::vec2 clipSize{0.0f};
   int backdropOrder = -10;
   /// Vertical field of view in degrees (perspective).
   float fieldOfView = 60.0f;
@@ -50,9 +52,9 @@ class Camera final : public Component {
   float aspect() const;
   /// Half the view height actually used (orthographic): `orthographicSize`, or more to fit `fitSize`.
   float viewHalfHeight() const;
-  /// The fitted rectangle on the screen, in pixels (x, y of its bottom left corner, width, height); the
-  /// whole screen when there is nothing to fit.
-  glm::vec4 fitRectOnScreen() const;
+  /// The rectangle drawn into when clipping, on the screen, in pixels (x, y of its bottom left corner,
+  /// width, height), never beyond the screen; the whole screen when there is nothing to fit.
+  glm::vec4 clipRectOnScreen() const;
   glm::mat4 viewMatrix() const;
   glm::mat4 projectionMatrix() const;
   /// A ray from the camera through a screen point (pixels, origin bottom left).

@@ -134,6 +134,7 @@ void registerRenderTypes(TypeRegistry& registry) {
       .field("orthographicSize", &Camera::orthographicSize)
       .field("fitSize", &Camera::fitSize)
       .field("clipToFit", &Camera::clipToFit)
+      .field("clipSize", &Camera::clipSize)
       .field("backdropOrder", &Camera::backdropOrder)
       .field("fieldOfView", &Camera::fieldOfView)
       .field("nearClipPlane", &Camera::nearClipPlane)

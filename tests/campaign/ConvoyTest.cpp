@@ -356,8 +356,10 @@ TEST_F(ConvoyTest, BodyLookFollowsKindAndSide) {
     seconds(0.1);
     const bool ground = c.kind == TroopKind::ground;
     auto* body = convoy.troopBody->getComponent<engine::Renderer>();
+    // The player's own sheets wear the player's blue under the grey tint.
+    const std::string own = c.side == TroopSide::player ? "_player" : "";
     EXPECT_EQ(body->sharedMaterial()->name,
-              ground ? "materials/campaign/troop_ground.json" : "materials/campaign/troop_aerial.json");
+              "materials/campaign/troop_" + std::string(ground ? "ground" : "aerial") + own + ".json");
     EXPECT_EQ(body->material().color(), c.tint);
     EXPECT_NEAR(convoy.troopBody->transform().localScale().x, scaleBefore.x * (ground ? 1.15f : 0.85f), 1e-5f);
     EXPECT_EQ(convoy.smokeFX->activeSelf(), ground);

@@ -121,6 +121,23 @@ TEST_F(CampaignMenusTest, CampaignMenuShowsThePlayersRecord) {
   EXPECT_NE(texture->path.find("rank_2"), std::string::npos);
 }
 
+TEST_F(CampaignMenusTest, ExperienceBarsGrowFromTheLeftEndOfTheirTrack) {
+  // The bar starts at z -4.3 with no experience and reaches z 5 at its full length: its track spans that.
+  auto check = [](engine::GameObject& bar) {
+    const engine::Transform& track = *bar.transform().find("xpTrack");
+    const float left = track.localPosition().z - 0.5f * track.localScale().z;
+    const float right = track.localPosition().z + 0.5f * track.localScale().z;
+    EXPECT_NEAR(left, -4.3f, 0.01f);
+    EXPECT_NEAR(right, 5.0f, 0.01f);
+    // The marker sits on the bar, not beside it.
+    EXPECT_EQ(bar.transform().find("xpArrow")->localPosition().x, 0.0f);
+  };
+  world.scenes().loadNow("menu-c#");
+  check(*world.find("xpBar"));
+  engine::GameObject& board = copy("templates/results/resultBoard.json");
+  check(board.transform().find("holder")->find("xpBar")->gameObject());
+}
+
 TEST_F(CampaignMenusTest, RecordOfAFreshInstallShowsTheFirstRank) {
   enter("menu-c#");
   EXPECT_EQ(textOf("rankTitleText"), "Soldier [lvl 0]");

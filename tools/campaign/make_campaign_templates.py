@@ -59,7 +59,8 @@ def base():
         ]}
 
 
-def troop(root):
+def troop(root, player=False):
+    own = "_player" if player else ""
     trail = dict(rateOverTime=12, startLifetime=0.5, startSpeed=0.0, startSize=0.08, endSize=0.02,
                  startColor=[0.9, 0.95, 1, 0.8], endColor=[0.9, 0.95, 1, 0], maxParticles=10,
                  material=M + "trail.json")
@@ -70,7 +71,7 @@ def troop(root):
              "rotationDummy": root + "/RotationDummy", "smokeFX": root + "/Smoke", "trailFX_L": root + "/TrailL",
              "trailFX_R": root + "/TrailR", "baseCaptureFx": "templates/campaign/baseCaptureFx.json",
              "retreatFX": "templates/campaign/retreatText.json",
-             "troopMaterials": [M + "troop_ground.json", M + "troop_aerial.json"],
+             "troopMaterials": [M + "troop_ground%s.json" % own, M + "troop_aerial%s.json" % own],
              # Arrival is measured in three dimensions from the driving height (0.21 or 0.25) to points on
              # the ground, so the radius must reach below it.
              "waypointRadius": 0.4},
@@ -81,9 +82,10 @@ def troop(root):
             {"type": "AudioSource", "playOnAwake": False}],
         "children": [
             {"name": "Body", "rotation": [90, 0, 0], "scale": [1.0, 1.0, 1],
-             "components": [{"type": "MeshRenderer", "mesh": "quad", "materials": [M + "troop_ground.json"],
+             "components": [{"type": "MeshRenderer", "mesh": "quad", "materials": [M + "troop_ground%s.json" % own],
                              "sortingOrder": 10}]},
-            text("Number", (0, 0.1, 0.52), 0.3, "text_light.json"),
+            # Readable at a glance: digits at least 14 pixels tall on a 1280 x 720 screen.
+            text("Number", (0, 0.1, 0.62), 0.5, "text_light.json"),
             {"name": "RotationDummy"},
             {"name": "Smoke", "position": [0, 0, -0.25],
              "components": [particles(rateOverTime=6, startLifetime=0.8, startSpeed=0.25, startSize=0.12,
@@ -106,7 +108,7 @@ def cloud(picture):
 def templates():
     return {
         "base": base(),
-        "playerTroop": troop("PlayerTroop"),
+        "playerTroop": troop("PlayerTroop", player=True),
         "enemyTroop": troop("EnemyTroop"),
         "outlanderTroop": troop("OutlanderTroop"),
         "route": {"name": "Route", "components": [{"type": "pathManager"}]},
@@ -163,7 +165,7 @@ def templates():
         "scanLine": {
             "name": "ScanLine",
             "components": [{"type": "ScanLineMover"}],
-            "children": [{"name": "Line", "rotation": [90, 0, 0], "scale": [30, 1.2, 1],
+            "children": [{"name": "Line", "rotation": [90, 0, 0], "scale": [30, 0.45, 1],
                           "components": [{"type": "MeshRenderer", "mesh": "quad", "materials": [M + "scan_line.json"],
                                           "sortingOrder": 36}]}]},
     }

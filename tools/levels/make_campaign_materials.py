@@ -35,6 +35,9 @@ def materials():
         # One cell of the 6 x 6 heading sheet; the convoy moves the offset to the cell of its heading.
         out["troop_" + kind] = material("unlitTransparent", G + "convoys/convoy_%s_sheet.png" % kind,
                                         mainTextureScale=[SIXTH, SIXTH], mainTextureOffset=[0, 1 - SIXTH])
+        # The player's convoys wear the player's blue under the player's tint.
+        out["troop_%s_player" % kind] = material("unlitTransparent", G + "convoys/convoy_%s_player_sheet.png" % kind,
+                                                 mainTextureScale=[SIXTH, SIXTH], mainTextureOffset=[0, 1 - SIXTH])
     out["selection_ring"] = material("unlitTransparent", G + "effects/selection_ring.png", (1, 0.95, 0.55, 1))
     out["wave_circle"] = material("unlitTransparent", G + "effects/wave_marker_ring.png")
     out["siren"] = material("unlitTransparent", G + "effects/siren_overlay.png", (1, 1, 1, 0))
@@ -45,7 +48,8 @@ def materials():
                                     mainTextureScale=[0.25, 0.5], mainTextureOffset=[0, 0.5])
     out["cloud_1"] = material("unlitTransparent", G + "effects/cloud_1.png", (1, 1, 1, 0.8))
     out["cloud_2"] = material("unlitTransparent", G + "effects/cloud_2.png", (1, 1, 1, 0.8))
-    out["scan_line"] = material("additive", G + "effects/scan_line_sweep.png", (1, 1, 1, 0.35))
+    # A faint sweep: it should read as a radar display, not as a fault of the picture.
+    out["scan_line"] = material("additive", G + "effects/scan_line_sweep.png", (1, 1, 1, 0.14))
     out["background_one"] = material("unlit", G + "backgrounds/battlefield_campaign_one.png")
     out["background_two"] = material("unlit", G + "backgrounds/battlefield_campaign_two.png")
     out["background"] = out["background_one"]

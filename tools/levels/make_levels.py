@@ -320,6 +320,9 @@ def effects(level, campaign):
 # Width and depth of what every screen shape shows of a level: the map (x -10 to 10, z -6 to 8) with its
 # discs, the clock above it and the pause button in its top right corner.
 FIT_SIZE = [23, 16]
+# What is drawn: as much as a 16:9 screen shows and more across, but never the result board parked at
+# x -25 or the selection ring parked at (-12, 10).
+CLIP_SIZE = [30, 16]
 
 
 def scene(name, level, extras):
@@ -330,7 +333,7 @@ def scene(name, level, extras):
          # The map, the clock and the pause button fit any screen shape; what is parked beside them
          # (the result board, the selection ring) is never drawn, and the ground fills the rest.
          "components": [{"type": "Camera", "orthographic": True, "orthographicSize": 8, "fitSize": FIT_SIZE,
-                         "clipToFit": True, "nearClipPlane": 0.3, "farClipPlane": 100,
+                         "clipToFit": True, "clipSize": CLIP_SIZE, "nearClipPlane": 0.3, "farClipPlane": 100,
                          "backgroundColor": [0.2, 0.27, 0.18, 1]},
                         {"type": "AudioListener"}]},
         {"name": "Background", "tag": "Deactivator", "position": [0, -0.1, 1], "scale": [3.0, 1, 2.25],

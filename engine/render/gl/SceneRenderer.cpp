@@ -126,7 +126,7 @@ void SceneRenderer::render(World& world) {
   view.right = ct.right();
   view.up = ct.up();
   if (camera->clipToFit) {
-    const glm::vec4 r = camera->fitRectOnScreen();
+    const glm::vec4 r = camera->clipRectOnScreen();
     view.clip = true;
     view.clipRect = glm::ivec4(std::floor(r.x), std::floor(r.y), std::ceil(r.z), std::ceil(r.w));
     view.backdropOrder = camera->backdropOrder;

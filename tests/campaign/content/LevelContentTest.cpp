@@ -144,7 +144,7 @@ struct OnScreen {
   bool inside = true, outside = true;
 };
 OnScreen placeOf(engine::Camera& camera, engine::GameObject& object, float halfSize) {
-  const glm::vec4 rect = camera.fitRectOnScreen();
+  const glm::vec4 rect = camera.clipRectOnScreen();
   const glm::vec3 scale = object.transform().lossyScale();
   const glm::vec3 centre = object.transform().position();
   OnScreen out;
@@ -175,6 +175,24 @@ TEST_F(LevelContentTest, EveryScreenShapeShowsTheWholeBattlefieldAndNothingParke
     EXPECT_TRUE(placeOf(*camera, *world.find("Clock"), 0.5f).inside);
     EXPECT_TRUE(placeOf(*camera, *world.find("SelectionRing/Ring"), 5.0f).outside);
     EXPECT_TRUE(placeOf(*camera, *world.find("winPlane"), 5.0f).outside);
+  }
+}
+
+TEST_F(LevelContentTest, ConvoyCountsAreReadableOnA1280By720Screen) {
+  world.input().setScreenSize({1280, 720});
+  load("level01Two");
+  world.frame(kFrame);
+  engine::Camera* camera = engine::Camera::main(world);
+  const float pixelsPerUnit = 720.0f / (2.0f * camera->viewHalfHeight());
+  for (const char* side : {"playerTroop", "enemyTroop", "outlanderTroop"}) {
+    SCOPED_TRACE(side);
+    engine::GameObject& convoy = world.instantiate(
+        *world.assets().load<engine::Template>(std::string("templates/campaign/") + side + ".json"));
+    const auto* number = convoy.transform().find("Number");
+    const auto* text = number->gameObject().getComponent<engine::TextMesh>();
+    const float line = text->characterSize * static_cast<float>(text->fontSize) / 10.0f * number->lossyScale().x;
+    // Digits stand about seven tenths of a line tall.
+    EXPECT_GE(0.7f * line * pixelsPerUnit, 14.0f);
   }
 }
 
