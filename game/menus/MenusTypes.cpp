@@ -52,6 +52,7 @@ void registerHudAndFlow(engine::TypeRegistry& registry) {
       .field("pausePlane", &H::pausePlane)
       .field("pauseHolder", &H::pauseHolder)
       .field("pauseButton", &H::pauseButton)
+      .field("speedButton", &H::speedButton)
       .field("currentPage", &H::currentPage);
   registry.add<levelmenu>("levelmenu")
       .field("pausemenu", &levelmenu::pausemenu)

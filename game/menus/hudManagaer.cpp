@@ -7,7 +7,9 @@
 #include "engine/input/Input.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextMesh.h"
 #include "game/campaign/battlefield/gameManager.h"
+#include "game/menus/GameSpeed.h"
 #include "game/menus/MenuFlow.h"
 #include "game/menus/MenusState.h"
 #include "game/menus/PublisherCalls.h"
@@ -22,7 +24,7 @@ constexpr const char* kLevelSelection = "levelSelection-c#";
 void hudManagaer::awake() {
   shouldDisplay = false;
   shouldStop = false;
-  time().setTimeScale(1.0f);
+  applyGameSpeed(world());
   if (pausePlane) pausePlane->setActive(false);
   engine::AudioListener::setVolume(world(), 1.0f);
   MenusState::of(world()).soundEnable = prefs().getInt("soundEnabled") == 1;
@@ -48,6 +50,7 @@ void hudManagaer::update() {
   if (!retired_ && CampaignState::of(world()).GameIsFinished) retireForTheResult();
   mainMenu();
   touchManager();
+  showSpeed();
   if (soundButton && soundBtnTextures.size() >= 2)
     if (auto* renderer = soundButton->getComponent<engine::Renderer>())
       renderer->material().setMainTexture(soundBtnTextures[MenusState::of(world()).soundEnable ? 0 : 1]);
@@ -67,8 +70,16 @@ void hudManagaer::retireForTheResult() {
   if (currentPage == Page::PAUSE) UnPauseGame();
   shouldDisplay = false;
   if (pauseButton) pauseButton->setActive(false);
+  if (speedButton) speedButton->setActive(false);
   if (auto* status = world().findObjectOfType<gameManager>())
     if (status->GUIClockText) status->GUIClockText->setActive(false);
+}
+
+void hudManagaer::showSpeed() {
+  if (!speedButton) return;
+  auto* text = speedButton->getComponent<engine::TextMesh>();
+  if (!text) text = speedButton->getComponentInChildren<engine::TextMesh>();
+  if (text) text->text = gameSpeedCaption(gameSpeed(world()));
 }
 
 void hudManagaer::pauseToggle() {
@@ -86,7 +97,7 @@ void hudManagaer::PauseGame() {
 }
 
 void hudManagaer::UnPauseGame() {
-  time().setTimeScale(1.0f);
+  applyGameSpeed(world());
   engine::AudioListener::setPause(world(), false);
   engine::AudioListener::setVolume(world(), 1.0f);
   if (pausePlane) pausePlane->setActive(false);
@@ -114,6 +125,10 @@ engine::Routine hudManagaer::touchManager() {
     bool& soundEnable = MenusState::of(world()).soundEnable;
     soundEnable = !soundEnable;
     prefs().setInt("soundEnabled", soundEnable ? 1 : 0);
+  } else if (name == "speedBtn" && !retired_) {
+    cycleGameSpeed(world());
+    // Paused, the new speed waits for the resume.
+    if (currentPage == Page::PLAY) applyGameSpeed(world());
   } else if ((name == "_resume" || name == "pauseBtn") && !retired_) {
     pauseToggle();
     shouldDisplay = !shouldStop;

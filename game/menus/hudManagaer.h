@@ -1,5 +1,5 @@
 #pragma once
-// The heads-up layer of a campaign battle: a pause button, a pause panel with resume, replay, menu, back and
+// The heads-up layer of a campaign battle: a pause button, a game speed button (1×, 2×, 3×), a pause panel with resume, replay, menu, back and
 // sound buttons (3D objects hit by a ray from the main camera and told apart by name), the remembered sound
 // switch and the back key. It places itself for the screen's aspect ratio and parks once the level ends.
 #include <array>
@@ -37,6 +37,8 @@ class hudManagaer final : public engine::Behaviour {
   engine::Handle<engine::GameObject> pauseHolder;
   /// Hidden with the battle clock once the level is decided: the result board's buttons are the way on.
   engine::Handle<engine::GameObject> pauseButton;
+  /// The game speed button; a TextMesh on it or on a child shows the speed.
+  engine::Handle<engine::GameObject> speedButton;
 
   Page currentPage = Page::PLAY;
   engine::RaycastHit hitInfo;
@@ -64,6 +66,7 @@ class hudManagaer final : public engine::Behaviour {
 
  private:
   void pauseToggle();
+  void showSpeed();
   /// Once the level is decided: no pause any more, and the game runs at full speed under the board.
   void retireForTheResult();
 

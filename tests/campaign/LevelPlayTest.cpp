@@ -138,6 +138,33 @@ TEST_F(LevelPlayTest, ScriptedTapsCaptureANeutralBaseOnLevelOne) {
   EXPECT_FALSE(game::CampaignState::of(world).GameIsFinished);
 }
 
+TEST_F(LevelPlayTest, ThreeTimesTheSpeedDecidesALevelInAThirdOfTheFrames) {
+  // Level one left to its commander: at 1× and at 3× the same side wins. Growth and the commander's timers
+  // count whole frames, so three times longer frames decide it a little sooner in game time.
+  struct Outcome {
+    int frames;
+    std::string result;
+    float finishedAt;
+  };
+  auto playAt = [&](int speed) {
+    newWorld();
+    world.prefs().setInt("gameSpeed", speed);
+    load("level01One");
+    int n = 0;
+    while (!game::CampaignState::of(world).GameIsFinished && n < 60 * 600) {
+      frames(1);
+      ++n;
+    }
+    return Outcome{n, game::CampaignState::of(world).winOrLose, game::CampaignState::of(world).gameFinishTime};
+  };
+  const Outcome normal = playAt(1);
+  const Outcome fast = playAt(3);
+  ASSERT_LT(normal.frames, 60 * 600) << "the level is decided";
+  EXPECT_EQ(fast.result, normal.result);
+  EXPECT_NEAR(fast.frames * 3.0, normal.frames, normal.frames * 0.2);
+  EXPECT_NEAR(fast.finishedAt, fast.frames / 20.0, 0.2) << "the board's duration is game time";
+}
+
 std::string run(const std::string& arguments) {
   const auto dataDir = std::filesystem::temp_directory_path() / ("garrison-campaign-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dataDir);

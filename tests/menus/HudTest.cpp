@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextMesh.h"
 #include "menus/FlowWorld.h"
 
 namespace flow_test {
@@ -24,7 +25,7 @@ class HudTest : public FlowWorld {
     return *hud_;
   }
   engine::GameObject& button(const std::string& name) {
-    if (name == "pauseBtn") return hud_->transform().find("pauseBtn")->gameObject();
+    if (name == "pauseBtn" || name == "speedBtn") return hud_->transform().find(name)->gameObject();
     return hud_->pauseHolder->transform().find(name)->gameObject();
   }
   float holderY() const { return hud_->pauseHolder->transform().localPosition().y; }
@@ -167,6 +168,31 @@ TEST_F(HudTest, DecidedLevelParksTheHud) {
   game::CampaignState::of(world).GameIsFinished = true;
   frames(1);
   EXPECT_EQ(hud.transform().localPosition(), glm::vec3(8.88f, 0.0f, 5.14f));
+}
+
+TEST_F(HudTest, SpeedButtonCyclesSavesAndLeavesThePauseAlone) {
+  world.prefs().setInt("gameSpeed", 2);
+  hudManagaer& hud = addHud();
+  EXPECT_EQ(world.time().timeScale(), 2.0f) << "the saved speed holds from the first frame";
+  auto caption = [&] { return hud.speedButton->getComponentInChildren<engine::TextMesh>()->text; };
+  EXPECT_EQ(caption(), "2\u00d7");
+
+  tap(button("speedBtn"));
+  EXPECT_EQ(world.time().timeScale(), 3.0f);
+  EXPECT_EQ(world.prefs().getInt("gameSpeed"), 3);
+  tap(button("speedBtn"));
+  EXPECT_EQ(world.time().timeScale(), 1.0f);
+  EXPECT_EQ(caption(), "1\u00d7");
+
+  tap(button("speedBtn"));
+  tap(button("pauseBtn"));
+  EXPECT_FLOAT_EQ(world.time().timeScale(), 0.001f) << "a pause stays a pause";
+  tap(button("_resume"));
+  EXPECT_EQ(world.time().timeScale(), 2.0f);
+
+  world.prefs().setInt("gameSpeed", 9);
+  hud.UnPauseGame();
+  EXPECT_EQ(world.time().timeScale(), 1.0f) << "a speed out of range in the store reads as 1";
 }
 
 TEST_F(HudTest, ButtonSoundIsHeardWhileTheListenerIsMuted) {

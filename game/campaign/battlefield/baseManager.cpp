@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextMesh.h"
+#include "game/campaign/battlefield/arrivalRules.h"
 #include "game/campaign/battlefield/gameManager.h"
 #include "game/campaign/battlefield/globalTouchManager.h"
 #include "game/campaign/battlefield/pathManager.h"
@@ -183,11 +184,7 @@ void baseManager::updateSelectionStatus() {
 void baseManager::increaseBasePopulation() {
   if (baseAlliance == baseSide::neutral || baseCurrentPopulation >= baseCapacity || CampaignState::of(world()).GameIsFinished)
     return;
-  breedFactor += baseProductionSpeed * time().deltaTime();
-  if (breedFactor > 1.0f) {
-    breedFactor = 0.0f;
-    baseCurrentPopulation += 1;
-  }
+  growOneFrame(breedFactor, baseCurrentPopulation, baseCapacity, baseProductionSpeed, time().deltaTime());
 }
 
 void baseManager::getTotalSelectedUnits() {

@@ -10,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextMesh.h"
+#include "game/campaign/battlefield/arrivalRules.h"
 #include "game/campaign/battlefield/gameManager.h"
 #include "game/campaign/battlefield/globalTouchManager.h"
 #include "game/campaign/battlefield/pathManager.h"
@@ -113,9 +114,7 @@ void troopMover::setupTroopsMovement(int _type, int _xTiles, int _yTiles, float 
 
   engine::Transform& self = transform();
   glm::vec3 moved = self.position();
-  const glm::vec3 toTarget = targetPosition - moved;
-  const float distance = glm::length(toTarget);
-  moveDirection = distance > 1e-5f ? toTarget / distance * dt * speed : glm::vec3(0.0f);
+  moveDirection = convoyStep(moved, targetPosition, dt, speed);
   currentHeading = engine::maths::lerp(currentHeading, moveDirection, damping * dt);
   moved += moveDirection;
 
@@ -197,7 +196,9 @@ void troopMover::unloadAndDestroy(engine::GameObject* _targetBase) {
   const baseManager::baseType kind = base->baseAppliance;
   const bool sameKind = static_cast<int>(troopAppliance) == static_cast<int>(kind);
   if (side == baseSideOf(troopAlliance)) {
-    base->baseCurrentPopulation += sameKind ? troopPower : troopPower / 2;
+    base->baseCurrentPopulation =
+        resolveArrival(side, base->baseCurrentPopulation, base->baseFortification, side, sameKind, troopPower, false)
+            .garrison;
   } else {
     const char* newName = troopAlliance == troopSide::player ? "Player"
                           : troopAlliance == troopSide::enemy ? "Enemy"
@@ -222,13 +223,13 @@ void troopMover::resolvePostAttack(engine::GameObject* _dest, int _attPower, int
     _attPower /= 2;
     createRetreatTextMesh(_dest, _attPower);
   }
-  const int m = _defenceMutliplyer * f;
-  int garrison = m * p0 - _attPower;
+  const ArrivalOutcome outcome = resolveArrival(s0, p0, f, baseSideOf(troopAlliance), _defenceMutliplyer == 1,
+                                                _attPower, false);
   engine::GameObject* tapped = TouchState::of(world()).objectTapped.get();
   const bool wasTapped = tapped && tapped->name() == _dest->name();
   globalTouchManager* touch = globalTouchManagerGO ? globalTouchManagerGO->getComponent<globalTouchManager>() : nullptr;
 
-  if (garrison < 0) {
+  if (outcome.taken) {
     if (wasTapped) {
       if (touch) touch->deactiveSelection();
       if (base->selectedUnitBubble) base->selectedUnitBubble->setActive(false);
@@ -262,7 +263,7 @@ void troopMover::resolvePostAttack(engine::GameObject* _dest, int _attPower, int
       if (base->selectedUnitBubble) base->selectedUnitBubble->setActive(false);
       if (base->selectedUnitCounter) base->selectedUnitCounter->setActive(false);
     }
-    base->baseCurrentPopulation = std::abs(garrison);
+    base->baseCurrentPopulation = outcome.garrison;
     updateBaseMaterial(_dest, base->baseFortification);
     if (baseCaptureFx)
       world().instantiate(*baseCaptureFx, _dest->transform().position(), _dest->transform().rotation());
@@ -270,8 +271,7 @@ void troopMover::resolvePostAttack(engine::GameObject* _dest, int _attPower, int
   }
 
   if (wasTapped && touch) touch->deactiveSelection();
-  // A fortification of 0 in level data would leave nothing to divide by; the garrison stays as it is.
-  if (m != 0) garrison /= m;
+  const int garrison = outcome.garrison;
   base->baseCurrentPopulation = garrison;
   if (troopAlliance == troopSide::player) {
     showUnitsInsideBaseForGlance(_dest);
