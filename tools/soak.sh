@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # The long soak: the autoplayer plays the campaign from the first screen, then the endless battle, each
 # for an hour of game time, headless, under the sanitizer build (tools/sanitize.sh makes it). Prints the
-# resident size near the start and at the end of each run; any sanitizer report fails it.
+# resident size near the start and at the end of each run; any sanitizer report fails it. ASan's quarantine
+# of freed memory is off here (SOAK_QUARANTINE_MB, default 0): it holds up to 256 MB by itself and would
+# hide whether the game's own memory stays flat; the test run (tools/sanitize.sh) keeps it.
 #   tools/soak.sh [GAME_SECONDS]     (default 3600)
 set -eu
 cd "$(dirname "$0")/.."
 seconds=${1:-3600}
 game=build-sanitize/garrison
 [ -x "$game" ] || { echo "soak: $game is missing; run tools/sanitize.sh first" >&2; exit 2; }
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:${ASAN_OPTIONS:-}"
+quarantine=${SOAK_QUARANTINE_MB:-0}
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:quarantine_size_mb=$quarantine:${ASAN_OPTIONS:-}"
 export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:${LSAN_OPTIONS:-}"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:${UBSAN_OPTIONS:-}"
 
@@ -16,6 +19,7 @@ status=0
 for scene in start endless-01; do
   data=$(mktemp -d)
   log=build-sanitize/soak-$scene.log
+  rm -f "build-sanitize/soak-$scene.rss"
   start=$(date +%s)
   "$game" --headless --scene "$scene" --autoplay --seed 7 --max-game-seconds "$seconds" --data-dir "$data" >"$log" 2>&1 &
   pid=$!

@@ -77,8 +77,9 @@ TEST_F(CharacterTest, AttacksItsCastleWithinStoppingDistancePlusSize) {
   EXPECT_LT(goal.lives, 100.0f);
   goal.transform().setPosition({0, 0, 5.2f});  // the soldier keeps the position it took
   goal.lives = 0.5f;
+  const engine::Handle<game::Castle> standing(&goal);
   frames();
-  EXPECT_EQ(goal.lives, 0.0f);  // fell and was removed
+  EXPECT_FALSE(standing) << "fell and was removed";  // gone: `goal` may not be read any more
   frames();
   EXPECT_FALSE(k.castle);
 }
