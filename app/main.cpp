@@ -67,6 +67,9 @@ int main(int argc, char** argv) {
       ->check(CLI::IsMember({"MI", "VIVO", "OPPO"}));
   app.add_option("--host-ads", options.hostAds, "Desktop host: adverts enabled (on/off)")->transform(
       CLI::CheckedTransformer(std::map<std::string, bool>{{"on", true}, {"off", false}}, CLI::ignore_case));
+  app.add_option("--touch-layout", options.touchLayout,
+                 "The field battle's on-screen touch controls: on, off or auto (by the device's main input)")
+      ->check(CLI::IsMember({"on", "off", "auto"}));
   app.add_option("--bench-frames", benchFrames, "Draw this many frames as fast as possible, print frame_ms, exit")
       ->check(CLI::PositiveNumber);
   bool separateDraws = false;

@@ -34,6 +34,7 @@ struct RunOptions {
   std::string hostPlatform;       // desktop host: the phone maker it reports (MI, VIVO, OPPO)
   bool hostAds = false;           // desktop host: adverts enabled
   long long hashEvery = 0;        // print the state hash every this many frames (0: never)
+  std::string touchLayout = "auto";  // the field battle's touch controls: "on", "off" or "auto" (by device)
 };
 
 /// Shows frames and delivers input: the window, or nothing at all (headless).

@@ -44,6 +44,9 @@ class Input {
   /// Wheel movement this frame (y positive away from the user).
   glm::vec2 mouseScrollDelta() const { return scroll_; }
   bool mousePresent() const { return mousePresent_; }
+  /// The device is played by touch first (a phone or tablet), as the front end says; false on desktops.
+  bool touchIsMainInput() const { return touchIsMainInput_; }
+  void setTouchIsMainInput(bool touch) { touchIsMainInput_ = touch; }
 
   /// Keys by name: "a".."z", "0".."9", "space", "escape", "return", "tab", "backspace", "up", "down",
   /// "left", "right", "left shift", "right shift", "left ctrl", "right ctrl", "period", "f1".."f12".
@@ -94,6 +97,7 @@ class Input {
   glm::vec2 scroll_{0.0f};
   glm::vec2 screenSize_{1280.0f, 720.0f};
   bool mousePresent_ = true;
+  bool touchIsMainInput_ = false;
   float horizontal_ = 0.0f;
   float vertical_ = 0.0f;
 };

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include <SDL2/SDL.h>
@@ -45,6 +46,9 @@ class WindowFrontEnd final : public FrontEnd {
     } catch (const std::exception& e) {
       log::warning(std::string("No sound device (") + e.what() + "); the game runs silent");
     }
+    // Phones and tablets are played by touch first; a desktop with a touch screen still has its mouse.
+    const std::string platform = SDL_GetPlatform();
+    world.input().setTouchIsMainInput(platform == "Android" || platform == "iOS");
     QualitySettings& quality = QualitySettings::of(world);
     quality.setUrlOpener(openUrlOnDesktop);
     quality.fullScreen = window_.fullscreen();

@@ -7,6 +7,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/UiSystem.h"
 #include "game/field_battle/Castle.h"
 #include "game/field_battle/FieldBattleState.h"
 #include "game/field_battle/FieldInput.h"
@@ -164,7 +165,9 @@ void Character::checkForClickedPosition() {
   const bool mobile = w.find("Mobile") != nullptr;
   FieldBattleState& state = FieldBattleState::of(w);
   const bool desktopOrder = in.getMouseButtonDown(1) && !mobile;
-  const bool touchOrder = primaryPressedThisFrame(in) && mobile && state.selectionModeMove;
+  // A tap on a button of the interface is the button's, never an order.
+  const bool touchOrder = primaryPressedThisFrame(in) && mobile && state.selectionModeMove &&
+                          engine::raycastInterface(w, pointerPosition(in)).empty();
   if (!desktopOrder && !touchOrder) return;
 
   engine::RaycastHit hit;

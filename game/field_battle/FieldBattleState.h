@@ -3,6 +3,7 @@
 // flow, the touch controls and the settings menu share with the soldiers.
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -11,6 +12,8 @@
 #include "engine/core/Handle.h"
 #include "engine/core/World.h"
 #include "engine/core/WorldState.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
 #include "game/field_battle/NearestSearch.h"
 
 namespace game {
@@ -35,6 +38,14 @@ struct FieldBattleState : engine::WorldState {
   bool camEnabled = true;
   bool deployMode = true;
   bool selectionModeMove = false;
+  /// Whether a scene keeps its touch layout ("Mobile"): 1 keep it, 0 take it out, -1 keep it when the
+  /// device's main input is touch. The run's choice (--touch-layout), made before the first scene loads.
+  int touchLayout = -1;
+
+  // InputManager's: the last tap test's ray, hit and object.
+  engine::Ray masterRay;
+  engine::RaycastHit masterHitInfo;
+  engine::Handle<engine::GameObject> masterObjectTapped;
 
   // CamController's speeds, set by the settings menu (0 until then).
   float movespeed = 0.0f;
@@ -44,6 +55,8 @@ struct FieldBattleState : engine::WorldState {
 
   // Settings' menu object, when the scene has one.
   engine::Handle<engine::GameObject> settingsMenu;
+  /// Settings the window's renderer cannot honour, each told once per run.
+  std::set<std::string, std::less<>> unsupportedSettingsLogged;
 
   // Search indexes of soldiers and castles by tag, rebuilt once per frame, and again when an object was
   // made within the frame (or the game says it re-tagged or moved one, see noteTaggedObjectMade).

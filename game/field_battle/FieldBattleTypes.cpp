@@ -1,14 +1,21 @@
 #include "game/field_battle/FieldBattleTypes.h"
 
+#include <initializer_list>
+#include <utility>
+
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/UiActions.h"
 #include "game/field_battle/Arrow.h"
+#include "game/field_battle/CamController.h"
 #include "game/field_battle/Castle.h"
 #include "game/field_battle/Character.h"
 #include "game/field_battle/CharacterManager.h"
 #include "game/field_battle/EnemySpawner.h"
 #include "game/field_battle/HealthBarFill.h"
+#include "game/field_battle/InputManager.h"
 #include "game/field_battle/Manager.h"
+#include "game/field_battle/Mobile.h"
+#include "game/field_battle/Settings.h"
 #include "game/field_battle/archer.h"
 #include "game/field_battle/autoplay/FieldRun.h"
 
@@ -66,6 +73,37 @@ void registerFieldBattleTypes() {
   registry.add<Arrow>("Arrow");
   registry.add<HealthBarFill>("HealthBarFill").field("fill", &HealthBarFill::fill).field("width", &HealthBarFill::width);
 
+  registry.add<CamController>("CamController")
+      .field("boundsMin", &CamController::boundsMin)
+      .field("boundsMax", &CamController::boundsMax)
+      .field("panPerPixel", &CamController::panPerPixel)
+      .field("pinchPerPixel", &CamController::pinchPerPixel);
+  registry.add<Mobile>("Mobile").field("moveUnits", &Mobile::moveUnits).field("selectUnits", &Mobile::selectUnits);
+  registry.add<InputManager>("InputManager");
+  using S = Settings;
+  registry.add<S>("Settings")
+      .field("multiplayer", &S::multiplayer)
+      .field("deleteSavedSettings", &S::deleteSavedSettings)
+      .field("qualityDropdown", &S::qualityDropdown)
+      .field("antiAliasingDropdown", &S::antiAliasingDropdown)
+      .field("VsyncDropdown", &S::VsyncDropdown)
+      .field("textureQualityDropdown", &S::textureQualityDropdown)
+      .field("blendWeightsDropdown", &S::blendWeightsDropdown)
+      .field("anisotropicFilteringDropdown", &S::anisotropicFilteringDropdown)
+      .field("shadowCascadesDropdown", &S::shadowCascadesDropdown)
+      .field("shadowProjectionDropdown", &S::shadowProjectionDropdown)
+      .field("brightnessSlider", &S::brightnessSlider)
+      .field("volumeSlider", &S::volumeSlider)
+      .field("shadowDistanceSlider", &S::shadowDistanceSlider)
+      .field("camMoveSpeedSlider", &S::camMoveSpeedSlider)
+      .field("camZoomSpeedSlider", &S::camZoomSpeedSlider)
+      .field("camMouseSensitivitySlider", &S::camMouseSensitivitySlider)
+      .field("camClampAngleSlider", &S::camClampAngleSlider)
+      .field("musicPanel", &S::musicPanel)
+      .field("lightingPanel", &S::lightingPanel)
+      .field("cameraPanel", &S::cameraPanel)
+      .field("settingsMenu", &S::settingsMenu);
+
   registerFieldRun();
 
   using engine::UiActions;
@@ -80,6 +118,25 @@ void registerFieldBattleTypes() {
   UiActions::add("Manager", "surrender", &Manager::surrender);
   UiActions::add("Manager", "showHideUnits", &Manager::showHideUnits);
   UiActions::add("Manager", "showHideMinimap", &Manager::showHideMinimap);
+  UiActions::add("Mobile", "moveCameraButtonDown", &Mobile::moveCameraButtonDown);
+  UiActions::add("Mobile", "moveCameraButtonUp", &Mobile::moveCameraButtonUp);
+  UiActions::add("Mobile", "toggleDeployMode", &Mobile::toggleDeployMode);
+  UiActions::add("Mobile", "switchSelectionMode", &Mobile::switchSelectionMode);
+  for (auto [name, fn] : std::initializer_list<std::pair<const char*, void (S::*)(int)>>{
+           {"SetQuality", &S::SetQuality}, {"AntiAliasing", &S::AntiAliasing}, {"VSync", &S::VSync},
+           {"TextureQuality", &S::TextureQuality}, {"SetBlendWeights", &S::SetBlendWeights},
+           {"SetAnisotropicFiltering", &S::SetAnisotropicFiltering}, {"SetShadowCascades", &S::SetShadowCascades},
+           {"SetShadowProjection", &S::SetShadowProjection}})
+    UiActions::add("Settings", name, fn);
+  for (auto [name, fn] : std::initializer_list<std::pair<const char*, void (S::*)()>>{
+           {"SetAmbientLight", &S::SetAmbientLight}, {"SetVolume", &S::SetVolume}, {"Mute", &S::Mute},
+           {"SetShadowDistance", &S::SetShadowDistance}, {"SetCamMoveSpeed", &S::SetCamMoveSpeed},
+           {"SetCamZoomSpeed", &S::SetCamZoomSpeed}, {"SetCamMouseSensitivity", &S::SetCamMouseSensitivity},
+           {"SetCamClampAngle", &S::SetCamClampAngle}, {"GeneralPanelActive", &S::GeneralPanelActive},
+           {"MusicPanelActive", &S::MusicPanelActive}, {"LightningPanelActive", &S::LightningPanelActive},
+           {"CameraPanelActive", &S::CameraPanelActive}, {"openSettingsMenu", &S::openSettingsMenu},
+           {"closeSettingsMenu", &S::closeSettingsMenu}, {"DeleteSavedSettings", &S::DeleteSavedSettings}})
+    UiActions::add("Settings", name, fn);
 }
 
 }  // namespace game

@@ -49,6 +49,8 @@ void registerFieldRun() {
     FieldRunState& run = FieldRunState::of(world);
     run.untilDecided = options.untilDecided;
     run.maxGameSeconds = options.maxGameSeconds;
+    FieldBattleState::of(world).touchLayout =
+        options.touchLayout == "on" ? 1 : options.touchLayout == "off" ? 0 : -1;
     if (options.autoplay) world.addSystem<FieldAutoplayer>(world, options.seed);
   });
   engine::Application::addStopCondition([](engine::World& world) {
