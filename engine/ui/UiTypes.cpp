@@ -2,6 +2,7 @@
 #include "engine/core/EngineTypes.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/HoldButton.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ContentSizeFitter.h"
@@ -96,6 +97,8 @@ void registerUiTypes(TypeRegistry& registry) {
 
   auto button = registry.add<Button>("Button");
   selectableFields(button).field("onClick", &Button::onClick);
+  auto hold = registry.add<HoldButton>("HoldButton");
+  selectableFields(hold).field("onPress", &HoldButton::onPress).field("onRelease", &HoldButton::onRelease);
   auto toggle = registry.add<Toggle>("Toggle");
   selectableFields(toggle)
       .field("isOn", &Toggle::isOn_)

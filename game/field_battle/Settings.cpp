@@ -30,6 +30,14 @@ int samplesPosition(int samples) {
   return -1;
 }
 
+engine::GameObject* findInTree(engine::GameObject& root, std::string_view name) {
+  for (engine::Transform* child : root.transform().children()) {
+    if (child->gameObject().name() == name) return &child->gameObject();
+    if (engine::GameObject* found = findInTree(child->gameObject(), name)) return found;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 void Settings::awake() {
@@ -76,6 +84,8 @@ void Settings::start() {
   applyShadowProjection();
 
   generalPanel = w.find("General panel");
+  // The menu is usually closed when the battle starts: its panel is then looked up inside it.
+  if (!generalPanel && state.settingsMenu) generalPanel = findInTree(*state.settingsMenu, "General panel");
 }
 
 void Settings::applyAntiAliasing() {

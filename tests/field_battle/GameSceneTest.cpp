@@ -133,4 +133,60 @@ TEST(GameScene, AutoplayedRunReportsADecidedBattle) {
       << out;
 }
 
+TEST(GameScene, TheTouchLayoutIsInTheSceneExactlyWhenAskedFor) {
+  for (const char* choice : {"on", "off"}) {
+    const std::string command = std::string(GARRISON_EXECUTABLE) +
+                                " --headless --scene GameScene --frames 10 --touch-layout " + choice +
+                                " --data-dir " + ::testing::TempDir() + "field_touch 2>/dev/null";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    ASSERT_TRUE(pipe);
+    std::string out;
+    std::array<char, 512> buf;
+    while (fgets(buf.data(), buf.size(), pipe.get())) out += buf.data();
+    EXPECT_NE(out.find(std::string("report: touchLayout=") + choice), std::string::npos) << out;
+  }
+}
+
+TEST(GameScene, WithTheTouchLayoutADragPansTheCameraAndTapsOnTheStripDeployNothing) {
+  engine::World world;
+  world.input().setScreenSize({1280.0f, 720.0f});
+  game::FieldBattleState::of(world).touchLayout = 1;
+  world.scenes().loadBuildList();
+  world.scenes().loadNow("GameScene");
+  // Input fed after beginFrame is the coming frame's.
+  auto frame = [&] {
+    world.frame(kStep);
+    world.input().beginFrame(static_cast<float>(kStep));
+  };
+  world.input().beginFrame(static_cast<float>(kStep));
+  frame();
+  ASSERT_NE(world.find("Mobile"), nullptr);
+  // Close the briefing: the battle runs.
+  game::Manager* battle = world.findObjectOfType<game::Manager>();
+  ASSERT_NE(battle, nullptr);
+  battle->startGame();
+  frame();
+  engine::Transform& cam = engine::Camera::main(world)->transform();
+  const glm::vec3 before = cam.position();
+  world.input().touchDown(1, {640, 360});
+  frame();
+  world.input().touchMove(1, {540, 300});
+  frame();
+  world.input().touchUp(1, {540, 300});
+  frame();
+  EXPECT_GT(cam.position().x, before.x + 1.0f);
+  // The drag's press on the field deployed a soldier (deploy mode); a tap on the strip's arrow does not.
+  const std::size_t soldiers = world.findGameObjectsWithTag("Knight").size();
+  EXPECT_EQ(soldiers, 1u);
+  engine::GameObject* arrow = world.find("Camera left");
+  ASSERT_NE(arrow, nullptr);
+  const glm::vec2 on = arrow->getComponent<engine::RectTransform>()->screenRect().center();
+  world.input().touchDown(2, on);
+  frame();
+  world.input().touchUp(2, on);
+  frame();
+  frame();
+  EXPECT_EQ(world.findGameObjectsWithTag("Knight").size(), soldiers);
+}
+
 }  // namespace

@@ -65,6 +65,57 @@ def button(name, anchor, pos, size, color, label, calls, label_size=20, label_co
             "children": [{"name": "Label", "components": [rect([0.5, 0.5], [0, 0], size), text(label, label_size, label_color)]}]}
 
 
+def full(inset=(0, 0)):
+    return {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
+            "anchoredPosition": [0, 0], "sizeDelta": list(inset)}
+
+
+def hold_button(name, anchor, pos, size, label, direction):
+    calls_down = [{"target": "Mobile", "component": "Mobile", "method": "moveCameraButtonDown", "argument": direction}]
+    calls_up = [{"target": "Mobile", "component": "Mobile", "method": "moveCameraButtonUp", "argument": direction}]
+    return {"name": name, "components": [rect(anchor, pos, size), image([0.12, 0.14, 0.2, 0.8]),
+                                         {"type": "HoldButton", "onPress": calls_down, "onRelease": calls_up}],
+            "children": [{"name": "Label", "components": [rect([0.5, 0.5], [0, 0], size), text(label, 30)]}]}
+
+
+SETTINGS_PATH = "Canvas/Settings menu"
+
+
+def setting_row(index, label, control):
+    y = -20 - 52 * index
+    return {"name": f"{label} row", "components": [rect([0.5, 1], [0, y], [640, 44], [0.5, 1])], "children": [
+        {"name": "Caption", "components": [rect([0, 0.5], [0, 0], [260, 44], [0, 0.5]),
+                                           text(label, 20, (0.9, 0.92, 1, 1), "middleLeft")]},
+        control]}
+
+
+def dropdown(panel, row_label, name, options, value, method):
+    path = f"{SETTINGS_PATH}/{panel}/{row_label} row/{name}"
+    return {"name": name, "components": [
+        rect([1, 0.5], [0, 0], [340, 40], [1, 0.5]), image([0.2, 0.24, 0.34, 1]),
+        {"type": "Dropdown", "options": options, "value": value, "captionText": f"{path}/Label",
+         "itemHeight": 34, "itemFontSize": 18, "listColor": [0.1, 0.12, 0.18, 0.98],
+         "onValueChanged": [call("Settings", "Settings", method)]}],
+        "children": [{"name": "Label", "components": [full((-20, 0)), text(options[value], 18, align="middleLeft", bold=False)]}]}
+
+
+def slider(panel, row_label, name, lo, hi, value, method, whole=False):
+    path = f"{SETTINGS_PATH}/{panel}/{row_label} row/{name}"
+    return {"name": name, "components": [
+        rect([1, 0.5], [0, 0], [340, 24], [1, 0.5]),
+        {"type": "Slider", "fillRect": f"{path}/Fill Area/Fill", "handleRect": f"{path}/Handle Area/Handle",
+         "minValue": lo, "maxValue": hi, "wholeNumbers": whole, "value": value,
+         "onValueChanged": [call("Settings", "Settings", method)]}],
+        "children": [
+            {"name": "Background", "components": [full(), image([0.2, 0.22, 0.3, 1])]},
+            {"name": "Fill Area", "components": [full()], "children": [
+                {"name": "Fill", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 1],
+                                                 "sizeDelta": [0, 0]}, image([0.35, 0.7, 1, 1])]}]},
+            {"name": "Handle Area", "components": [full()], "children": [
+                {"name": "Handle", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 1],
+                                                   "sizeDelta": [22, 10]}, image([0.95, 0.95, 1, 1])]}]}]}
+
+
 # --- materials --------------------------------------------------------------------------------------
 mats = {
     "ground": material("ground", [0.36, 0.52, 0.28, 1]),
@@ -253,6 +304,8 @@ hud = {"name": "Game panel", "components": [{"type": "RectTransform", "anchorMin
            [call("Manager", "levelmenu", "PauseGame")], 22),
     button("Surrender", [1, 1], [-190, -40], [100, 44], [0.5, 0.15, 0.15, 0.9], "Give up",
            [call("Manager", "Manager", "surrender")], 18),
+    button("Settings button", [1, 1], [-290, -40], [90, 44], [0.2, 0.2, 0.25, 0.9], "Settings",
+           [call("Settings", "Settings", "openSettingsMenu")], 16),
 ]}
 
 
@@ -278,12 +331,105 @@ defeat = panel("Game over panel", "Defeat", (1, 0.35, 0.3, 1), [
     {"name": "Note", "components": [rect([0.5, 0.5], [0, 20], [560, 120]), text("Your castles have fallen.", 26)]}],
     [("Replay", [call("Manager", "levelmenu", "replay")]), ("Menu", [call("Manager", "Manager", "endGame")])])
 
+# --- the settings menu and the touch strip -----------------------------------------------------------
+QUALITY = ["Very Low", "Low", "Medium", "High", "Very High", "Ultra"]
+
+
+def settings_panel(name, rows, active=False):
+    return {"name": name, "active": active, "components": [rect([0.5, 1], [0, -120], [700, 330], [0.5, 1])],
+            "children": [setting_row(i, label, control) for i, (label, control) in enumerate(rows)]}
+
+
+G, M, L, C = "General panel", "Music panel", "Lighting panel", "Camera panel"
+general = settings_panel(G, [
+    ("Quality", dropdown(G, "Quality", "Quality dropdown", QUALITY, 3, "SetQuality")),
+    ("Anti-aliasing", dropdown(G, "Anti-aliasing", "Anti-aliasing dropdown", ["Off", "2 samples", "4 samples", "8 samples"], 0, "AntiAliasing")),
+    ("Vertical sync", dropdown(G, "Vertical sync", "Vsync dropdown", ["Off", "Every frame", "Every second frame"], 1, "VSync")),
+    ("Texture size", dropdown(G, "Texture size", "Texture dropdown", ["Full", "Half", "Quarter", "Eighth"], 0, "TextureQuality")),
+    ("Skin weights", dropdown(G, "Skin weights", "Blend weights dropdown", ["1 bone", "2 bones", "4 bones"], 1, "SetBlendWeights")),
+    ("Anisotropic filtering", dropdown(G, "Anisotropic filtering", "Anisotropic dropdown", ["Off", "On", "Forced on"], 1, "SetAnisotropicFiltering")),
+], active=True)
+music = settings_panel(M, [
+    ("Master volume", slider(M, "Master volume", "Volume slider", 0, 1, 1.0, "SetVolume")),
+    ("Sound", button("Mute button", [1, 0.5], [-60, 0], [120, 40], [0.5, 0.2, 0.2, 1], "Mute",
+                     [call("Settings", "Settings", "Mute")], 20)),
+])
+music["children"][1]["children"][1]["components"][0]["pivot"] = [1, 0.5]
+lighting = settings_panel(L, [
+    ("Brightness", slider(L, "Brightness", "Brightness slider", 0, 1, 0.35, "SetAmbientLight")),
+    ("Shadow distance", slider(L, "Shadow distance", "Shadow distance slider", 0, 150, 60, "SetShadowDistance", True)),
+    ("Shadow cascades", dropdown(L, "Shadow cascades", "Cascades dropdown", ["None", "Two", "Four"], 1, "SetShadowCascades")),
+    ("Shadow projection", dropdown(L, "Shadow projection", "Projection dropdown", ["Close fit", "Stable fit"], 1, "SetShadowProjection")),
+])
+camera_panel = settings_panel(C, [
+    ("Move speed", slider(C, "Move speed", "Move speed slider", 1, 60, 20, "SetCamMoveSpeed")),
+    ("Zoom speed", slider(C, "Zoom speed", "Zoom speed slider", 10, 600, 300, "SetCamZoomSpeed")),
+    ("Turn sensitivity", slider(C, "Turn sensitivity", "Sensitivity slider", 1, 300, 100, "SetCamMouseSensitivity")),
+    ("Pitch limit", slider(C, "Pitch limit", "Clamp angle slider", 10, 89, 80, "SetCamClampAngle")),
+])
+tabs = []
+for i, (label, method) in enumerate([("General", "GeneralPanelActive"), ("Sound", "MusicPanelActive"),
+                                     ("Lighting", "LightningPanelActive"), ("Camera", "CameraPanelActive")]):
+    tabs.append(button(f"{label} tab", [0.5, 1], [(i - 1.5) * 170, -90], [160, 44], [0.2, 0.3, 0.5, 1], label,
+                       [call("Settings", "Settings", method)], 20))
+settings_menu = {"name": "Settings menu", "active": False, "components": [
+    rect([0.5, 0.5], [0, 0], [760, 520]), image([0.05, 0.07, 0.1, 0.95])], "children": [
+    {"name": "Title", "components": [rect([0.5, 1], [0, -16], [520, 50], [0.5, 1]), text("Settings", 36, (1, 0.85, 0.3, 1))]},
+    *tabs, general, music, lighting, camera_panel,
+    button("Close settings", [0.5, 0], [0, 40], [160, 50], [0.2, 0.3, 0.5, 1], "Close",
+           [call("Settings", "Settings", "closeSettingsMenu")], 20)]}
+
+def sp(panel, row, name):
+    return f"{SETTINGS_PATH}/{panel}/{row} row/{name}"
+
+
+settings_object = {"name": "Settings", "components": [{
+    "type": "Settings", "multiplayer": False, "deleteSavedSettings": False,
+    "qualityDropdown": sp(G, "Quality", "Quality dropdown"),
+    "antiAliasingDropdown": sp(G, "Anti-aliasing", "Anti-aliasing dropdown"),
+    "VsyncDropdown": sp(G, "Vertical sync", "Vsync dropdown"),
+    "textureQualityDropdown": sp(G, "Texture size", "Texture dropdown"),
+    "blendWeightsDropdown": sp(G, "Skin weights", "Blend weights dropdown"),
+    "anisotropicFilteringDropdown": sp(G, "Anisotropic filtering", "Anisotropic dropdown"),
+    "shadowCascadesDropdown": sp(L, "Shadow cascades", "Cascades dropdown"),
+    "shadowProjectionDropdown": sp(L, "Shadow projection", "Projection dropdown"),
+    "brightnessSlider": sp(L, "Brightness", "Brightness slider"),
+    "volumeSlider": sp(M, "Master volume", "Volume slider"),
+    "shadowDistanceSlider": sp(L, "Shadow distance", "Shadow distance slider"),
+    "camMoveSpeedSlider": sp(C, "Move speed", "Move speed slider"),
+    "camZoomSpeedSlider": sp(C, "Zoom speed", "Zoom speed slider"),
+    "camMouseSensitivitySlider": sp(C, "Turn sensitivity", "Sensitivity slider"),
+    "camClampAngleSlider": sp(C, "Pitch limit", "Clamp angle slider"),
+    "musicPanel": f"{SETTINGS_PATH}/{M}", "lightingPanel": f"{SETTINGS_PATH}/{L}", "cameraPanel": f"{SETTINGS_PATH}/{C}",
+    "settingsMenu": SETTINGS_PATH}]}
+
+# The touch strip: camera arrows on the left, the deploy and gesture switches on the right, kept clear of
+# the unit buttons below and the castle bars above. Taken out of the scene when the run is not by touch.
+mobile = {"name": "Mobile", "components": [
+    {"type": "Canvas", "scaleMode": "scaleWithScreenSize", "referenceResolution": [1280, 720],
+     "matchWidthOrHeight": 0.5, "sortingOrder": 2},
+    {"type": "Mobile", "moveUnits": "pictures/generated/field/move_units.png",
+     "selectUnits": "pictures/generated/field/select_units.png"}], "children": [
+    {"name": "Buttons", "components": [full()], "children": [
+        hold_button("Camera up", [0, 0.5], [90, 70], [64, 64], "^", "up"),
+        hold_button("Camera down", [0, 0.5], [90, -70], [64, 64], "v", "down"),
+        hold_button("Camera left", [0, 0.5], [20, 0], [64, 64], "<", "left"),
+        hold_button("Camera right", [0, 0.5], [160, 0], [64, 64], ">", "right"),
+        button("Deploy units button", [1, 0.5], [-80, 50], [130, 60], [1, 0, 0, 1], "Deploy",
+               [call("Mobile", "Mobile", "toggleDeployMode")], 20),
+        {"name": "Switch selection mode button", "components": [
+            rect([1, 0.5], [-80, -30], [64, 64]),
+            image([1, 1, 1, 1], texture="pictures/generated/field/select_units.png"),
+            {"type": "Button", "onClick": [call("Mobile", "Mobile", "switchSelectionMode")]}]}]}]}
+
 ground_w, ground_d = 80, 90
 objects = [
     {"name": "Main Camera", "tag": "MainCamera", "position": [0, 40, -56], "rotation": [36, 0, 0], "components": [
         {"type": "Camera", "fieldOfView": 50, "nearClipPlane": 0.5, "farClipPlane": 400,
          "backgroundColor": [0.55, 0.72, 0.9, 1]},
-        {"type": "AudioListener"}]},
+        {"type": "AudioListener"},
+        {"type": "CamController", "boundsMin": [-ground_w / 2, 14, -ground_d / 2 - 30],
+         "boundsMax": [ground_w / 2, 70, ground_d / 2 - 10]}]},
     {"name": "Sun", "rotation": [55, 35, 0], "components": [{"type": "Light", "lightType": "directional", "intensity": 1.1}]},
     {"name": "Field", "tag": "Battle ground", "position": [0, -0.5, 0], "components": [
         {"type": "BoxCollider", "size": [ground_w, 1, ground_d]},
@@ -315,7 +461,9 @@ objects += [
     {"name": "Minimap", "active": False},
     {"name": "Canvas", "components": [{"type": "Canvas", "scaleMode": "scaleWithScreenSize",
                                         "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5}],
-     "children": [hud, victory, defeat, pause]},
+     "children": [hud, victory, defeat, pause, settings_menu]},
+    mobile,
+    settings_object,
     # The two toggles are looked up as "Show/hide units" and "Show/hide minimap": children of a canvas "Show".
     {"name": "Show", "components": [{"type": "Canvas", "scaleMode": "scaleWithScreenSize",
                                       "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5, "sortingOrder": 1}],
@@ -330,6 +478,8 @@ objects += [
          "troopButtons": [f"Canvas/Game panel/Character panel/Character buttons/{n} button" for n, _, _ in UNITS],
          "highlightSelectedButton": True, "buttonHighlight": [1, 0.95, 0.2, 1],
          "rectangleStyle": {"backgroundColor": [0.4, 0.8, 1.0, 0.25]},
+         "cursorTexture": "pictures/generated/field/cursor_deploy.png",
+         "cursorTexture1": "pictures/generated/field/cursor_select.png",
          "newUnitEffect": f"{TPL}/NewUnitEffect.json", "bombLoadingSpeed": 0.05, "BombRange": 12,
          "bombExplosion": f"{TPL}/BombExplosion.json",
          "addedGold500Text": "Canvas/Game panel/added 200 gold text"},

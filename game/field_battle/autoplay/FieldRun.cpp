@@ -42,6 +42,7 @@ void writeFieldReport(engine::World& world, std::ostream& out) {
   out << "report: enemyCastle=" << number(manager->enemyCastleStrength) << "\n";
   out << "report: soldiers=" << world.findGameObjectsWithTag("Knight").size() << "\n";
   out << "report: enemies=" << world.findGameObjectsWithTag("Enemy").size() << "\n";
+  out << "report: touchLayout=" << (world.find("Mobile") ? "on" : "off") << "\n";
 }
 
 void registerFieldRun() {

@@ -1,0 +1,117 @@
+#!/usr/bin/env python3
+"""Draws the field battle's small interface pictures (no libraries beyond Python's own):
+
+    python3 tools/field/make_field_pictures.py
+
+- field/move_units.png, field/select_units.png: the two faces of the touch strip's gesture switch
+  (a tap sends the selection somewhere / a drag draws a box round soldiers);
+- field/cursor_deploy.png, field/cursor_select.png: the pointer in deploy and in selection mode, with the
+  point at the top-left corner.
+"""
+import os
+import struct
+import zlib
+
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "pictures", "generated", "field")
+
+
+def write_png(path, w, h, px):
+    raw = b"".join(b"\x00" + bytes(c for x in range(w) for c in px[y * w + x]) for y in range(h))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0)) +
+                chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+class Pic:
+    def __init__(self, w, h, bg=(0, 0, 0, 0)):
+        self.w, self.h = w, h
+        self.px = [bg] * (w * h)
+
+    def put(self, x, y, c):
+        if 0 <= x < self.w and 0 <= y < self.h:
+            self.px[y * self.w + x] = c
+
+    def rect(self, x0, y0, x1, y1, c):
+        for y in range(y0, y1):
+            for x in range(x0, x1):
+                self.put(x, y, c)
+
+    def disc(self, cx, cy, r, c):
+        for y in range(int(cy - r), int(cy + r) + 1):
+            for x in range(int(cx - r), int(cx + r) + 1):
+                if (x - cx) ** 2 + (y - cy) ** 2 <= r * r:
+                    self.put(x, y, c)
+
+    def line(self, x0, y0, x1, y1, r, c):
+        n = int(max(abs(x1 - x0), abs(y1 - y0))) + 1
+        for i in range(n + 1):
+            t = i / n
+            self.disc(x0 + (x1 - x0) * t, y0 + (y1 - y0) * t, r, c)
+
+    def polygon(self, pts, c):
+        ys = [p[1] for p in pts]
+        for y in range(int(min(ys)), int(max(ys)) + 1):
+            xs = []
+            for (ax, ay), (bx, by) in zip(pts, pts[1:] + pts[:1]):
+                if (ay <= y < by) or (by <= y < ay):
+                    xs.append(ax + (y - ay) * (bx - ax) / (by - ay))
+            xs.sort()
+            for a, b in zip(xs[::2], xs[1::2]):
+                for x in range(int(a), int(b) + 1):
+                    self.put(x, y, c)
+
+    def save(self, name):
+        write_png(os.path.join(OUT, name), self.w, self.h, self.px)
+
+
+WHITE, DARK, BLUE, GOLD = (255, 255, 255, 255), (20, 24, 34, 255), (70, 150, 255, 255), (255, 210, 60, 255)
+PANEL = (30, 36, 52, 230)
+
+os.makedirs(OUT, exist_ok=True)
+
+# Gesture switch, tap to move: a soldier's marker and an arrow to a target ring.
+p = Pic(64, 64, PANEL)
+p.disc(18, 46, 8, BLUE)
+p.line(24, 40, 44, 20, 2.5, WHITE)
+p.polygon([(48, 14), (36, 18), (46, 28)], WHITE)
+for a in range(0, 360, 6):
+    import math
+    p.disc(48 + 9 * math.cos(math.radians(a)), 16 + 9 * math.sin(math.radians(a)), 1.2, GOLD)
+p.save("move_units.png")
+
+# Gesture switch, drag a box: a dashed frame round three markers.
+p = Pic(64, 64, PANEL)
+for x in range(8, 56, 8):
+    p.rect(x, 10, x + 5, 13, WHITE)
+    p.rect(x, 51, x + 5, 54, WHITE)
+for y in range(10, 54, 8):
+    p.rect(8, y, 11, y + 5, WHITE)
+    p.rect(53, y, 56, y + 5, WHITE)
+for cx, cy in [(22, 26), (40, 24), (31, 40)]:
+    p.disc(cx, cy, 6, BLUE)
+p.save("select_units.png")
+
+# Pointers: the point is the top-left pixel (the window cursor's hot spot is the corner).
+arrow = [(1, 1), (1, 24), (7, 18), (11, 28), (15, 26), (11, 17), (19, 17)]
+p = Pic(32, 32)
+p.polygon([(x + 1, y + 1) for x, y in arrow], DARK)
+p.polygon(arrow, WHITE)
+p.disc(24, 24, 6, DARK)
+p.rect(19, 23, 30, 26, GOLD)
+p.rect(23, 19, 26, 30, GOLD)
+p.save("cursor_deploy.png")
+
+p = Pic(32, 32)
+p.polygon([(x + 1, y + 1) for x, y in arrow], DARK)
+p.polygon(arrow, WHITE)
+for x in range(17, 31, 4):
+    p.rect(x, 18, x + 2, 20, BLUE)
+    p.rect(x, 29, x + 2, 31, BLUE)
+for y in range(18, 31, 4):
+    p.rect(17, y, 19, y + 2, BLUE)
+    p.rect(29, y, 31, y + 2, BLUE)
+p.save("cursor_select.png")
