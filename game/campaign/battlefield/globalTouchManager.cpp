@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "game/campaign/FloatText.h"
+#include "game/campaign/battlefield/arrivalForecast.h"
 #include "game/campaign/battlefield/baseManager.h"
 #include "game/campaign/battlefield/gameManager.h"
 #include "game/campaign/battlefield/sceneGraph.h"
@@ -23,6 +24,7 @@ void globalTouchManager::awake() {
   touch().baseObjects.clear();
   for (engine::GameObject* base : world().findGameObjectsWithTag("Base")) touch().baseObjects.emplace_back(base);
   touch().objectTapped = world().findWithTag("Deactivator");
+  if (!gameObject().getComponent<arrivalForecast>()) gameObject().addComponent<arrivalForecast>();
 }
 
 void globalTouchManager::start() { clearSelectionAtStart(); }
