@@ -51,6 +51,8 @@ class WindowFrontEnd final : public FrontEnd {
     world.input().setTouchIsMainInput(platform == "Android" || platform == "iOS");
     QualitySettings& quality = QualitySettings::of(world);
     quality.setUrlOpener(openUrlOnDesktop);
+    // The window is single-sampled, draws no shadow maps and poses every figure with all its weights.
+    quality.unsupportedFeatures = {"anti-aliasing", "shadows", "skin weights"};
     quality.fullScreen = window_.fullscreen();
     updateSizes(world);
   }

@@ -3,6 +3,7 @@
 // A value the desktop cannot act on (orientation, skin weights, shadows, ...) is still kept and read back
 // as it was set, so menus and saved settings behave the same everywhere.
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,9 @@ class QualitySettings final : public System {
   int shadowCascades = 2;
   ShadowProjection shadowProjection = ShadowProjection::StableFit;
   SkinWeights skinWeights = SkinWeights::TwoBones;
+  /// Drawing features the renderer in use cannot honour ("anti-aliasing", "shadows", "skin weights"):
+  /// their values are still kept as set. Filled by the front end; empty without a window.
+  std::set<std::string, std::less<>> unsupportedFeatures;
   /// Light every lit material receives besides the directional light.
   Color ambientLight{0.21f, 0.23f, 0.26f, 1.0f};
 

@@ -84,6 +84,8 @@ void registerFieldBattleTypes() {
   registry.add<S>("Settings")
       .field("multiplayer", &S::multiplayer)
       .field("deleteSavedSettings", &S::deleteSavedSettings)
+      .field("qualityLevels", &S::qualityLevels)
+      .field("defaultQualityLevel", &S::defaultQualityLevel)
       .field("qualityDropdown", &S::qualityDropdown)
       .field("antiAliasingDropdown", &S::antiAliasingDropdown)
       .field("VsyncDropdown", &S::VsyncDropdown)

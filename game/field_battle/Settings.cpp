@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
@@ -42,6 +43,21 @@ engine::GameObject* findInTree(engine::GameObject& root, std::string_view name) 
 
 void Settings::awake() {
   if (settingsMenu) FieldBattleState::of(world()).settingsMenu = settingsMenu;
+  engine::QualitySettings& quality = engine::QualitySettings::of(world());
+  applyQualityLevels(quality, qualityLevels);
+  if (!qualityLevels.empty() && qualityDropdown) {
+    qualityDropdown->options.clear();
+    for (const QualityLevel& level : qualityLevels) qualityDropdown->options.push_back(level.name);
+  }
+  // A fresh install starts at the level data's level (the stored one wins once there is one).
+  if (defaultQualityLevel >= 0 && !prefs().hasKey("QualityLevel")) quality.setQualityLevel(defaultQualityLevel);
+}
+
+void Settings::noteUnsupported(std::string_view feature) {
+  if (!engine::QualitySettings::of(world()).unsupportedFeatures.contains(feature)) return;
+  FieldBattleState& state = FieldBattleState::of(world());
+  if (!state.unsupportedSettingsLogged.insert(std::string(feature)).second) return;
+  engine::log::info("Settings: " + std::string(feature) + " is stored and kept, but not supported on this driver");
 }
 
 void Settings::start() {
@@ -91,12 +107,14 @@ void Settings::start() {
 void Settings::applyAntiAliasing() {
   const int samples = prefs().getInt("AntiAliasing");
   engine::QualitySettings::of(world()).antiAliasing = samples;
+  if (samples > 0) noteUnsupported("anti-aliasing");
   // A value the menu does not offer stays in force; the dropdown keeps what it showed.
   if (const int position = samplesPosition(samples); position >= 0) showDropdown(antiAliasingDropdown, position);
 }
 
 void Settings::applyBlendWeights() {
   const int stored = prefs().getInt("blendWeights");
+  if (stored != 2) noteUnsupported("skin weights");
   showDropdown(blendWeightsDropdown, stored);
   engine::QualitySettings& quality = engine::QualitySettings::of(world());
   if (stored == 0) quality.skinWeights = engine::SkinWeights::OneBone;
@@ -115,6 +133,7 @@ void Settings::applyAnisotropicFiltering() {
 
 void Settings::applyShadowCascades() {
   const int stored = prefs().getInt("shadowCascades");
+  noteUnsupported("shadows");
   showDropdown(shadowCascadesDropdown, stored);
   engine::QualitySettings::of(world()).shadowCascades = stored * 2;
 }
@@ -178,6 +197,7 @@ void Settings::SetAnisotropicFiltering(int Filtering) {
 
 void Settings::SetShadowCascades(int cascades) {
   prefs().setInt("shadowCascades", cascades);
+  noteUnsupported("shadows");
   engine::QualitySettings::of(world()).shadowCascades = cascades * 2;
 }
 
@@ -206,6 +226,7 @@ void Settings::Mute() {
 
 void Settings::SetShadowDistance() {
   const float distance = sliderValue(shadowDistanceSlider);
+  noteUnsupported("shadows");
   engine::QualitySettings::of(world()).shadowDistance = distance;
   prefs().setInt("shadowDistance", static_cast<int>(std::trunc(distance)));
 }

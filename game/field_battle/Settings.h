@@ -9,6 +9,7 @@
 #include "engine/core/Handle.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Slider.h"
+#include "game/field_battle/QualityLevel.h"
 
 namespace game {
 
@@ -23,6 +24,10 @@ class Settings final : public engine::Behaviour {
   // Level data.
   bool multiplayer = false;
   bool deleteSavedSettings = false;
+  /// The quality levels offered (lowest first); empty keeps the engine's own list.
+  std::vector<QualityLevel> qualityLevels;
+  /// The level a fresh install starts at (the engine's when negative).
+  int defaultQualityLevel = -1;
   engine::Handle<engine::Dropdown> qualityDropdown;
   engine::Handle<engine::Dropdown> antiAliasingDropdown;
   engine::Handle<engine::Dropdown> VsyncDropdown;
@@ -82,6 +87,8 @@ class Settings final : public engine::Behaviour {
   void applyShadowCascades();
   void applyShadowProjection();
   void applyStoredDetails();
+  /// Says once per run that a stored choice cannot be shown by this renderer.
+  void noteUnsupported(std::string_view feature);
 };
 
 }  // namespace game

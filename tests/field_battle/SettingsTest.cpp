@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "FieldWorld.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/QualitySettings.h"
@@ -189,6 +190,37 @@ TEST_F(SettingsTest, PanelsAndOpeningPauseOnlyASinglePlayerBattle) {
   s.openSettingsMenu();
   EXPECT_EQ(world.time().timeScale(), 1.0f);
   EXPECT_TRUE(menuObject.activeSelf());
+}
+
+TEST_F(SettingsTest, LevelDataQualityLevelsAndUnsupportedChoicesToldOnce) {
+  engine::log::Capture log;
+  quality().unsupportedFeatures = {"shadows", "anti-aliasing"};
+  game::QualityLevel low{.name = "Low", .textureLimit = 1, .shadowCascades = 0};
+  game::QualityLevel high{.name = "High", .antiAliasing = 4, .shadowCascades = 4};
+  // Built inactive, so that its level data is in place when it wakes, as when a scene loads.
+  auto& object = world.createObject("Menu");
+  object.setActive(false);
+  auto& menu = object.addComponent<game::Settings>();
+  menu.qualityLevels = {low, high};
+  menu.defaultQualityLevel = 1;
+  menu.qualityDropdown = dropdown("quality");
+  menu.camMoveSpeedSlider = slider("move", 20.0f);
+  store().deleteAll();
+  object.setActive(true);
+  frames();
+  EXPECT_EQ(quality().names(), (std::vector<std::string>{"Low", "High"}));
+  EXPECT_EQ(menu.qualityDropdown->options, (std::vector<std::string>{"Low", "High"}));
+  EXPECT_EQ(store().getInt("QualityLevel"), 1) << "a fresh install starts at the level data's level";
+  EXPECT_EQ(store().getInt("AntiAliasing"), 4);
+  EXPECT_EQ(quality().shadowCascades, 4);
+  menu.SetQuality(0);
+  EXPECT_EQ(quality().qualityLevel(), 0);
+  EXPECT_EQ(quality().shadowCascades, 4) << "the stored choice is put back over the level's";
+  menu.SetShadowCascades(1);
+  menu.SetShadowCascades(2);
+  EXPECT_EQ(log.count("shadows is stored and kept, but not supported"), 1);
+  EXPECT_EQ(log.count("anti-aliasing is stored and kept, but not supported"), 1);
+  EXPECT_EQ(log.count("skin weights"), 0) << "only what the renderer says it cannot do";
 }
 
 }  // namespace

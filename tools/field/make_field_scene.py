@@ -332,7 +332,16 @@ defeat = panel("Game over panel", "Defeat", (1, 0.35, 0.3, 1), [
     [("Replay", [call("Manager", "levelmenu", "replay")]), ("Menu", [call("Manager", "Manager", "endGame")])])
 
 # --- the settings menu and the touch strip -----------------------------------------------------------
-QUALITY = ["Very Low", "Low", "Medium", "High", "Very High", "Ultra"]
+# What each quality level turns on; the menu's own choices are applied over the level's.
+QUALITY_LEVELS = [
+    {"name": "Low", "antiAliasing": 0, "vSyncCount": 1, "textureLimit": 1, "anisotropicFiltering": 0,
+     "shadowDistance": 20, "shadowCascades": 0, "shadowProjection": 0, "blendWeights": 0},
+    {"name": "Medium", "antiAliasing": 0, "vSyncCount": 1, "textureLimit": 0, "anisotropicFiltering": 1,
+     "shadowDistance": 40, "shadowCascades": 2, "shadowProjection": 1, "blendWeights": 1},
+    {"name": "High", "antiAliasing": 4, "vSyncCount": 1, "textureLimit": 0, "anisotropicFiltering": 2,
+     "shadowDistance": 80, "shadowCascades": 4, "shadowProjection": 1, "blendWeights": 2},
+]
+QUALITY = [q["name"] for q in QUALITY_LEVELS]
 
 
 def settings_panel(name, rows, active=False):
@@ -342,7 +351,7 @@ def settings_panel(name, rows, active=False):
 
 G, M, L, C = "General panel", "Music panel", "Lighting panel", "Camera panel"
 general = settings_panel(G, [
-    ("Quality", dropdown(G, "Quality", "Quality dropdown", QUALITY, 3, "SetQuality")),
+    ("Quality", dropdown(G, "Quality", "Quality dropdown", QUALITY, 1, "SetQuality")),
     ("Anti-aliasing", dropdown(G, "Anti-aliasing", "Anti-aliasing dropdown", ["Off", "2 samples", "4 samples", "8 samples"], 0, "AntiAliasing")),
     ("Vertical sync", dropdown(G, "Vertical sync", "Vsync dropdown", ["Off", "Every frame", "Every second frame"], 1, "VSync")),
     ("Texture size", dropdown(G, "Texture size", "Texture dropdown", ["Full", "Half", "Quarter", "Eighth"], 0, "TextureQuality")),
@@ -385,6 +394,7 @@ def sp(panel, row, name):
 
 settings_object = {"name": "Settings", "components": [{
     "type": "Settings", "multiplayer": False, "deleteSavedSettings": False,
+    "qualityLevels": QUALITY_LEVELS, "defaultQualityLevel": 1,
     "qualityDropdown": sp(G, "Quality", "Quality dropdown"),
     "antiAliasingDropdown": sp(G, "Anti-aliasing", "Anti-aliasing dropdown"),
     "VsyncDropdown": sp(G, "Vertical sync", "Vsync dropdown"),
