@@ -53,6 +53,7 @@ void registerHudAndFlow(engine::TypeRegistry& registry) {
       .field("pauseHolder", &H::pauseHolder)
       .field("pauseButton", &H::pauseButton)
       .field("speedButton", &H::speedButton)
+      .field("forecastSwitch", &H::forecastSwitch)
       .field("currentPage", &H::currentPage);
   registry.add<levelmenu>("levelmenu")
       .field("pausemenu", &levelmenu::pausemenu)

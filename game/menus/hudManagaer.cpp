@@ -8,6 +8,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextMesh.h"
+#include "game/campaign/battlefield/arrivalForecast.h"
 #include "game/campaign/battlefield/gameManager.h"
 #include "game/menus/GameSpeed.h"
 #include "game/menus/MenuFlow.h"
@@ -51,6 +52,7 @@ void hudManagaer::update() {
   mainMenu();
   touchManager();
   showSpeed();
+  showForecastSwitch();
   if (soundButton && soundBtnTextures.size() >= 2)
     if (auto* renderer = soundButton->getComponent<engine::Renderer>())
       renderer->material().setMainTexture(soundBtnTextures[MenusState::of(world()).soundEnable ? 0 : 1]);
@@ -80,6 +82,13 @@ void hudManagaer::showSpeed() {
   auto* text = speedButton->getComponent<engine::TextMesh>();
   if (!text) text = speedButton->getComponentInChildren<engine::TextMesh>();
   if (text) text->text = gameSpeedCaption(gameSpeed(world()));
+}
+
+void hudManagaer::showForecastSwitch() {
+  if (!forecastSwitch) return;
+  auto* text = forecastSwitch->getComponent<engine::TextMesh>();
+  if (!text) text = forecastSwitch->getComponentInChildren<engine::TextMesh>();
+  if (text) text->text = arrivalForecast::enabled(world()) ? "Arrival forecasts: on" : "Arrival forecasts: off";
 }
 
 void hudManagaer::pauseToggle() {
@@ -125,6 +134,8 @@ engine::Routine hudManagaer::touchManager() {
     bool& soundEnable = MenusState::of(world()).soundEnable;
     soundEnable = !soundEnable;
     prefs().setInt("soundEnabled", soundEnable ? 1 : 0);
+  } else if (name == "_forecasts") {
+    prefs().setInt("arrivalForecasts", arrivalForecast::enabled(world()) ? 0 : 1);
   } else if (name == "speedBtn" && !retired_) {
     cycleGameSpeed(world());
     // Paused, the new speed waits for the resume.

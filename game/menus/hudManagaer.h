@@ -1,6 +1,6 @@
 #pragma once
 // The heads-up layer of a campaign battle: a pause button, a game speed button (1×, 2×, 3×), a pause panel with resume, replay, menu, back and
-// sound buttons (3D objects hit by a ray from the main camera and told apart by name), the remembered sound
+// sound buttons and the arrival forecasts' switch (3D objects hit by a ray from the main camera and told apart by name), the remembered sound
 // switch and the back key. It places itself for the screen's aspect ratio and parks once the level ends.
 #include <array>
 #include <memory>
@@ -39,6 +39,8 @@ class hudManagaer final : public engine::Behaviour {
   engine::Handle<engine::GameObject> pauseButton;
   /// The game speed button; a TextMesh on it or on a child shows the speed.
   engine::Handle<engine::GameObject> speedButton;
+  /// The pause panel's switch of the arrival forecasts; a TextMesh on it or on a child tells the state.
+  engine::Handle<engine::GameObject> forecastSwitch;
 
   Page currentPage = Page::PLAY;
   engine::RaycastHit hitInfo;
@@ -67,6 +69,7 @@ class hudManagaer final : public engine::Behaviour {
  private:
   void pauseToggle();
   void showSpeed();
+  void showForecastSwitch();
   /// Once the level is decided: no pause any more, and the game runs at full speed under the board.
   void retireForTheResult();
 

@@ -195,6 +195,20 @@ TEST_F(HudTest, SpeedButtonCyclesSavesAndLeavesThePauseAlone) {
   EXPECT_EQ(world.time().timeScale(), 1.0f) << "a speed out of range in the store reads as 1";
 }
 
+TEST_F(HudTest, PausePanelSwitchesTheArrivalForecastsAndRemembersIt) {
+  hudManagaer& hud = addHud();
+  auto caption = [&] { return hud.forecastSwitch->getComponentInChildren<engine::TextMesh>()->text; };
+  tap(button("pauseBtn"));
+  frames(1);
+  EXPECT_EQ(caption(), "Arrival forecasts: on");
+  tap(button("_forecasts"));
+  EXPECT_EQ(world.prefs().getInt("arrivalForecasts", 1), 0);
+  frames(1);
+  EXPECT_EQ(caption(), "Arrival forecasts: off");
+  tap(button("_forecasts"));
+  EXPECT_EQ(world.prefs().getInt("arrivalForecasts", 1), 1);
+}
+
 TEST_F(HudTest, ButtonSoundIsHeardWhileTheListenerIsMuted) {
   hudManagaer& hud = addHud();
   auto clip = std::make_shared<engine::AudioClip>();
