@@ -59,6 +59,8 @@ class Component : public Object {
   // True between an onEnable and the matching onDisable.
   bool live_ = false;
   bool removalRequested_ = false;
+  // Taken out of its world (handles cleared); freed at the end of the removal pass.
+  bool gone_ = false;
 };
 
 }  // namespace engine

@@ -59,7 +59,7 @@ World::~World() {
 
 void World::addStateHashSource(Component& owner, std::function<void(StateHasher&)> fn) {
   const std::uint64_t order = owner.inWorld() ? owner.gameObject().creationIndex() : 0;
-  HashSource source{Handle<Component>(&owner), order, std::move(fn)};
+  HashSource source{&owner, order, std::move(fn)};
   auto at = std::upper_bound(hashSources_.begin(), hashSources_.end(), source,
                              [](const HashSource& a, const HashSource& b) { return a.order < b.order; });
   hashSources_.insert(at, std::move(source));
@@ -67,8 +67,15 @@ void World::addStateHashSource(Component& owner, std::function<void(StateHasher&
 
 std::uint64_t World::stateHash() const {
   StateHasher hasher;
-  for (const auto& s : hashSources_)
-    if (s.owner) s.fn(hasher);
+  // Bound by memory: each source reads its component and that component's transform, fetched a few
+  // sources ahead (the component first, then its object, then the transform).
+  const std::size_t n = hashSources_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i + 8 < n) __builtin_prefetch(hashSources_[i + 8].owner);
+    if (i + 4 < n) __builtin_prefetch(hashSources_[i + 4].owner->owner_);
+    if (i + 2 < n) __builtin_prefetch(hashSources_[i + 2].owner->owner_->transform_);
+    if (!hashSources_[i].owner->gone_) hashSources_[i].fn(hasher);
+  }
   return hasher.value();
 }
 
@@ -515,6 +522,7 @@ void World::removeComponentNow(Component& c) {
   }
   leaveSets(c);
   severHandles(c);
+  c.gone_ = true;
   auto it = std::find_if(owner.components_.begin(), owner.components_.end(),
                          [&](const auto& p) { return p.get() == &c; });
   if (it == owner.components_.end()) return;
@@ -565,6 +573,7 @@ void World::removeNow(GameObject& object) {
     for (auto& c : o->components_) {
       leaveSets(*c);
       severHandles(*c);
+      c->gone_ = true;
     }
     severHandles(*o);
     // Out of every search at once; its place in the lists goes in finishRemovals.
@@ -635,7 +644,8 @@ void World::finishRemovals() {
     for (auto& [tag, list] : byTag)
       if (auto it = byTag_.find(tag); it != byTag_.end()) eraseSorted(it->second, list, index);
   }
-  std::erase_if(hashSources_, [](const HashSource& s) { return !s.owner; });
+  // What went is marked by now; the objects themselves are not yet freed.
+  std::erase_if(hashSources_, [](const HashSource& s) { return s.owner->gone_; });
   // Children before parents, so nothing is left pointing at a freed parent.
   for (auto it = deadObjects_.rbegin(); it != deadObjects_.rend(); ++it) (*it)->transform().children_.clear();
   auto objects = std::move(deadObjects_);

@@ -293,7 +293,8 @@ class World {
   std::uint64_t framesRun_ = 0;
   std::uint64_t fixedStepsRun_ = 0;
   struct HashSource {
-    Handle<Component> owner;
+    // Taken out with its owner, in the removal pass that frees it.
+    Component* owner = nullptr;
     std::uint64_t order = 0;
     std::function<void(StateHasher&)> fn;
   };
