@@ -2,6 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "game/menus/GameSpeed.h"
 
 namespace game {
 
@@ -37,7 +38,8 @@ void DESTROY::DestroyObject5() { showNext(image5, image6); }
 
 void DESTROY::DestroyObject6() {
   setShown(image6, false);
-  time().setTimeScale(1.0f);
+  // The battle goes on at the player's chosen speed.
+  applyGameSpeed(world());
   world().destroy(*this);
 }
 

@@ -1,9 +1,10 @@
 // The six-picture sequence that holds the game still, and the stop-time switch.
-#include <gtest/gtest.h>
-
 #include <array>
 
+#include <gtest/gtest.h>
+
 #include "engine/core/World.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/ui/UiActions.h"
 #include "game/effects/DESTROY.h"
 #include "game/effects/Timestop.h"
@@ -74,6 +75,13 @@ TEST_F(SequenceFixture, GameStaysFrozenThroughEveryPictureUntilTheLastIsTappedAw
   EXPECT_EQ(shown(), 0);
   EXPECT_TRUE(clock->waited);
   EXPECT_FALSE(handle) << "the sequence should remove itself";
+}
+
+TEST_F(SequenceFixture, BattleResumesAtTheChosenGameSpeed) {
+  world.prefs().setInt("gameSpeed", 3);
+  seconds(0.2);
+  click("DestroyObject6");
+  EXPECT_EQ(world.time().timeScale(), 3.0f);
 }
 
 TEST_F(SequenceFixture, TimeScaleSetElsewhereIsStoppedAgainByTheNextPicture) {
