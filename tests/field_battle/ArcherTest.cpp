@@ -89,13 +89,13 @@ TEST_F(ArcherTest, BowArrowShowsDuringTheDraw) {
 }
 
 TEST_F(ArcherTest, PushSizedByTheDistanceInTheArchersAxes) {
-  SoldierSpec bow;
+  SoldierSetup bow;
   bow.isArcher = true;
   bow.stoppingDistance = 12.0f;
   bow.speed = 0.0f;
   bow.damage = 0.0f;
   game::Character& shooter = knight({0, 0, 0}, bow);
-  SoldierSpec still;
+  SoldierSetup still;
   still.speed = 0.0f;
   still.damage = 0.0f;
   enemy({10, 0, 0}, still);
@@ -123,7 +123,7 @@ TEST_F(ArcherTest, ArrowsStickInEnemiesPassPlayerSoldiersAndVanishOnTheGround) {
     auto& c = o.addComponent<engine::CapsuleCollider>();
     c.center = {0, 1, 0};
   };
-  SoldierSpec still;
+  SoldierSetup still;
   still.speed = 0.0f;
   still.damage = 0.0f;
   game::Character& friendOnTheWay = knight({0, 0, 5}, still);

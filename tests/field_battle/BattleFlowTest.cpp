@@ -95,7 +95,9 @@ TEST_F(BattleFlowTest, VictoryRules) {
     game::Castle& enemyCastle = rig.castle("Enemy Castle", {0, 0, 40}, 300.0f);
     rig.battle(c.destroyCastle, c.killEnemies, c.timeSeconds);
     rig.seconds(c.seconds);
-    if (c.timeSeconds <= 0) ASSERT_FALSE(rig.state().victory);
+    if (c.timeSeconds <= 0) {
+      ASSERT_FALSE(rig.state().victory);
+    }
     if (c.castlesFallen) enemyCastle.lives = 0.0f;
     rig.state().enemiesKilled = c.kills;
     rig.frames();
@@ -118,7 +120,7 @@ TEST_F(BattleFlowTest, KillsFromSoldierDeathsWinTheKillGoal) {
   castle("Player Castle", {0, 0, -40}, 300.0f);
   castle("Enemy Castle", {0, 0, 40}, 300.0f);
   battle(true, 3, 0);
-  SoldierSpec still;
+  SoldierSetup still;
   still.speed = 0.0f;
   still.damage = 0.0f;
   std::vector<game::Character*> foes;

@@ -22,9 +22,9 @@ TEST_F(CharacterTest, TiedOpponentsGoToTheFirstCreated) {
 }
 
 TEST_F(CharacterTest, ChasesAnOpponentInReachAndWalksToTheCastleOtherwise) {
-  SoldierSpec spec;
-  spec.minAttackDistance = 10.0f;
-  game::Character& k = knight({0, 0, 0}, spec);
+  SoldierSetup setup;
+  setup.minAttackDistance = 10.0f;
+  game::Character& k = knight({0, 0, 0}, setup);
   game::Character& e = enemy({8, 0, 0});
   e.damage = 0.0f;
   e.minAttackDistance = 0.0f;
@@ -45,10 +45,10 @@ TEST_F(CharacterTest, ChasesAnOpponentInReachAndWalksToTheCastleOtherwise) {
 }
 
 TEST_F(CharacterTest, ContactDamageIsFrameTimeTimesDamageAndStopsWhenPaused) {
-  SoldierSpec spec;
-  spec.damage = 30.0f;
-  game::Character& k = knight({0, 0, 0}, spec);
-  SoldierSpec still;
+  SoldierSetup setup;
+  setup.damage = 30.0f;
+  game::Character& k = knight({0, 0, 0}, setup);
+  SoldierSetup still;
   still.damage = 0.0f;
   still.speed = 0.0f;
   game::Character& e = enemy({1, 0, 0}, still);
@@ -66,11 +66,11 @@ TEST_F(CharacterTest, ContactDamageIsFrameTimeTimesDamageAndStopsWhenPaused) {
 }
 
 TEST_F(CharacterTest, AttacksItsCastleWithinStoppingDistancePlusSize) {
-  SoldierSpec spec;
-  spec.damage = 60.0f;
-  spec.castleStoppingDistance = 2.0f;
-  spec.speed = 0.0f;
-  game::Character& k = knight({0, 0, 0}, spec);
+  SoldierSetup setup;
+  setup.damage = 60.0f;
+  setup.castleStoppingDistance = 2.0f;
+  setup.speed = 0.0f;
+  game::Character& k = knight({0, 0, 0}, setup);
   game::Castle& goal = castle("Enemy Castle", {0, 0, 4.9f}, 100.0f, 3.0f);
   frames(2);
   EXPECT_TRUE(k.agent->isStopped());
@@ -100,11 +100,11 @@ TEST_F(CharacterTest, DiesBelowOneCreditingGoldAndKills) {
   std::vector<engine::Handle<engine::GameObject>> units;
   float x = -60.0f;
   for (const Case& c : cases) {
-    SoldierSpec spec;
-    spec.tag = c.tag;
-    spec.addGold = c.addGold;
-    spec.damage = 0.0f;
-    game::Character& unit = soldier(spec, {x += 30.0f, 0, 0});
+    SoldierSetup setup;
+    setup.tag = c.tag;
+    setup.addGold = c.addGold;
+    setup.damage = 0.0f;
+    game::Character& unit = soldier(setup, {x += 30.0f, 0, 0});
     units.emplace_back(&unit.gameObject());
     frames();
     unit.lives = c.lives;
@@ -125,10 +125,10 @@ TEST_F(CharacterTest, DiesBelowOneCreditingGoldAndKills) {
 
 TEST_F(CharacterTest, DeathEffectRisesTwoAboveTheUnitUnderManager) {
   engine::GameObject& manager = world.createObject("Manager");
-  SoldierSpec spec;
-  spec.damage = 0.0f;
-  spec.speed = 0.0f;
-  game::Character& e = enemy({4, 0, 6}, spec);
+  SoldierSetup setup;
+  setup.damage = 0.0f;
+  setup.speed = 0.0f;
+  game::Character& e = enemy({4, 0, 6}, setup);
   e.dieParticles = markerTemplate("Die effect");
   frames();
   const glm::vec3 dyingAt = e.transform().position();
@@ -139,9 +139,9 @@ TEST_F(CharacterTest, DeathEffectRisesTwoAboveTheUnitUnderManager) {
 }
 
 TEST_F(CharacterTest, HealthBarShowsFromTheFirstHurtFrameAndStays) {
-  SoldierSpec spec;
-  spec.damage = 0.0f;
-  game::Character& k = knight({0, 0, 0}, spec);
+  SoldierSetup setup;
+  setup.damage = 0.0f;
+  game::Character& k = knight({0, 0, 0}, setup);
   frames();
   ASSERT_TRUE(k.health);
   EXPECT_FALSE(k.health->activeSelf());
@@ -184,7 +184,7 @@ TEST_F(CharacterTest, MoveOrderByRightClickOnTheGroundUntilArrivalOrSelectionMod
   engine::GameObject& marker = world.createObject("target");
   state().target = &marker;
   marker.setActive(false);
-  SoldierSpec bow;
+  SoldierSetup bow;
   bow.isArcher = true;
   bow.stoppingDistance = 8.0f;
   bow.minAttackDistance = 100.0f;
@@ -242,7 +242,7 @@ TEST_F(CharacterTest, OrdersNeedTheGroundUnderThePointer) {
 }
 
 TEST_F(CharacterTest, ArriveEndsTheOrderAndRestoresStoppingDistance) {
-  SoldierSpec bow;
+  SoldierSetup bow;
   bow.isArcher = true;
   bow.stoppingDistance = 8.0f;
   bow.speed = 20.0f;
@@ -297,7 +297,7 @@ class MidFrameMaker final : public engine::Behaviour {
 
 TEST_F(CharacterTest, AnOpponentMadeEarlierInTheSameFrameIsFound) {
   auto& maker = world.createObject("Maker").addComponent<MidFrameMaker>();
-  SoldierSpec foe;
+  SoldierSetup foe;
   foe.tag = "Enemy";
   foe.speed = 0.0f;
   maker.kind = soldierTemplate(foe, "Late enemy");

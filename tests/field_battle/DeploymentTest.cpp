@@ -45,7 +45,7 @@ class DeploymentTest : public FieldWorld {
 
     engine::GameObject& object = world.createObject("Manager");
     manager = &object.addComponent<game::CharacterManager>();
-    SoldierSpec sword, bow;
+    SoldierSetup sword, bow;
     bow.isArcher = true;
     manager->troops = {{soldierTemplate(sword, "Swordsman"), 20, nullptr, {}},
                        {soldierTemplate(bow, "Archer"), 35, nullptr, {}}};
@@ -159,14 +159,16 @@ TEST_F(DeploymentTest, BombChargesThenKillsEveryEnemyWithinHalfItsRange) {
       p.x = std::nextafter(p.x, glm::distance(p, hit.point) > 5.0f ? hit.point.x : 1e9f);
     return p;
   };
-  SoldierSpec still;
+  SoldierSetup still;
   still.walks = false;
   still.damage = 0.0f;
   still.addGold = 7;
   for (glm::vec3 dir : {glm::vec3(1, 0, 0), glm::vec3(0, 0, -1), glm::vec3(0.6f, 0, 0.8f), glm::vec3(-0.8f, 0, 0.6f),
                         glm::vec3(0.0f, 0, 0.0f)}) {
     const glm::vec3 p = atExactly(dir);
-    if (dir != glm::vec3(0.0f)) ASSERT_EQ(glm::distance(p, hit.point), 5.0f);
+    if (dir != glm::vec3(0.0f)) {
+      ASSERT_EQ(glm::distance(p, hit.point), 5.0f);
+    }
     enemy(p, still);
   }
   game::Character& outside = enemy(hit.point + glm::vec3(5.01f, 0, 0), still);

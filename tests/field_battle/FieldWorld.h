@@ -31,7 +31,7 @@ constexpr double kFrame = 1.0 / 60.0;
 
 inline const std::vector<const char*> kClips = {"Idle", "Running", "Attacking", "Death"};
 
-struct SoldierSpec {
+struct SoldierSetup {
   std::string tag = "Knight";
   float lives = 100.0f;
   float damage = 10.0f;
@@ -54,14 +54,14 @@ inline std::string castleTagAgainst(const std::string& tag) {
 }
 
 /// Builds a soldier's parts on `object` (a live object or a template root).
-inline game::Character& buildSoldier(engine::GameObject& object, const SoldierSpec& spec,
+inline game::Character& buildSoldier(engine::GameObject& object, const SoldierSetup& setup,
                                      const std::vector<const char*>& clipNames,
                                      const std::function<engine::GameObject&(std::string, engine::Transform*)>& make) {
-  object.setTag(spec.tag);
-  if (spec.walks) {
+  object.setTag(setup.tag);
+  if (setup.walks) {
     auto& agent = object.addComponent<game::FieldAgent>();
-    agent.stoppingDistance = spec.stoppingDistance;
-    agent.speed = spec.speed;
+    agent.stoppingDistance = setup.stoppingDistance;
+    agent.speed = setup.speed;
   }
   auto& clips = object.addComponent<engine::Animation>();
   for (const char* name : clipNames) clips.addClip({name, 1.0f, engine::WrapMode::Loop});
@@ -70,20 +70,20 @@ inline game::Character& buildSoldier(engine::GameObject& object, const SoldierSp
   engine::GameObject& bar = make("Healthbar", &health.transform());
   bar.addComponent<engine::Slider>();
   make("selected object", &object.transform());
-  if (spec.isArcher) object.addComponent<game::archer>();
+  if (setup.isArcher) object.addComponent<game::archer>();
   auto& soldier = object.addComponent<game::Character>();
-  soldier.lives = spec.lives;
-  soldier.damage = spec.damage;
-  soldier.minAttackDistance = spec.minAttackDistance;
-  soldier.castleStoppingDistance = spec.castleStoppingDistance;
-  soldier.addGold = spec.addGold;
-  soldier.attackTag = opponentTag(spec.tag);
-  soldier.attackCastleTag = castleTagAgainst(spec.tag);
+  soldier.lives = setup.lives;
+  soldier.damage = setup.damage;
+  soldier.minAttackDistance = setup.minAttackDistance;
+  soldier.castleStoppingDistance = setup.castleStoppingDistance;
+  soldier.addGold = setup.addGold;
+  soldier.attackTag = opponentTag(setup.tag);
+  soldier.attackCastleTag = castleTagAgainst(setup.tag);
   return soldier;
 }
 
 /// A soldier template, as level data would give one.
-inline engine::TemplateRef soldierTemplate(const SoldierSpec& spec, const std::string& name = "Soldier") {
+inline engine::TemplateRef soldierTemplate(const SoldierSetup& setup, const std::string& name = "Soldier") {
   std::vector<std::unique_ptr<engine::GameObject>> nodes;
   nodes.push_back(std::make_unique<engine::GameObject>(nullptr, name));
   auto make = [&nodes](std::string n, engine::Transform* parent) -> engine::GameObject& {
@@ -91,7 +91,7 @@ inline engine::TemplateRef soldierTemplate(const SoldierSpec& spec, const std::s
     nodes.back()->transform().setParent(parent, false);
     return *nodes.back();
   };
-  buildSoldier(*nodes.front(), spec, kClips, make);
+  buildSoldier(*nodes.front(), setup, kClips, make);
   return std::make_shared<const engine::Template>("templates/test/" + name + ".json", std::move(nodes));
 }
 
@@ -126,22 +126,22 @@ class FieldRig {
 
   game::FieldBattleState& state() { return game::FieldBattleState::of(world); }
 
-  game::Character& soldier(const SoldierSpec& spec, glm::vec3 position, const std::string& name = "Soldier",
+  game::Character& soldier(const SoldierSetup& setup, glm::vec3 position, const std::string& name = "Soldier",
                            const std::vector<const char*>& clipNames = {}) {
     engine::GameObject& object = world.createObject(name);
     object.transform().setPosition(position);
     auto make = [this](std::string n, engine::Transform* parent) -> engine::GameObject& {
       return world.createObject(std::move(n), parent);
     };
-    return buildSoldier(object, spec, clipNames.empty() ? kClips : clipNames, make);
+    return buildSoldier(object, setup, clipNames.empty() ? kClips : clipNames, make);
   }
-  game::Character& knight(glm::vec3 position, SoldierSpec spec = {}) {
-    spec.tag = "Knight";
-    return soldier(spec, position, "Knight");
+  game::Character& knight(glm::vec3 position, SoldierSetup setup = {}) {
+    setup.tag = "Knight";
+    return soldier(setup, position, "Knight");
   }
-  game::Character& enemy(glm::vec3 position, SoldierSpec spec = {}) {
-    spec.tag = "Enemy";
-    return soldier(spec, position, "Enemy");
+  game::Character& enemy(glm::vec3 position, SoldierSetup setup = {}) {
+    setup.tag = "Enemy";
+    return soldier(setup, position, "Enemy");
   }
   game::Castle& castle(const std::string& tag, glm::vec3 position, float lives = 1000.0f, float size = 3.0f) {
     engine::GameObject& object = world.createObject(tag);

@@ -108,7 +108,9 @@ TEST(GameScene, TapsPlayALevelToVictoryAndUnlockTheNext) {
   // The level's goals: its castles down, or 40 kills.
   EXPECT_TRUE(battle->enemyCastleStrength <= 0.0f || s.state().enemiesKilled >= 40) << s.state().enemiesKilled;
   EXPECT_GT(s.state().enemiesKilled, 0);
-  if (first) EXPECT_GT(glm::distance(first->transform().position(), firstAt), 5.0f) << "soldiers walk";
+  if (first) {
+    EXPECT_GT(glm::distance(first->transform().position(), firstAt), 5.0f) << "soldiers walk";
+  }
   // Gold came from kills as well as from the income of 10 every 5 s.
   const int income = 10 * (1 + static_cast<int>((battle->time - 1.0f) / 5.0f));
   EXPECT_GT(s.state().gold + spent, 100 + income);

@@ -20,14 +20,14 @@ struct WaveRig : FieldRig {
       p.setTag("Enemy spawn position");
       p.transform().setPosition({-40.0f + 40.0f * i, 0, 45});
     }
-    SoldierSpec spec;
-    spec.tag = "Enemy";
-    spec.speed = 0.0f;
-    spec.damage = 0.0f;
+    SoldierSetup setup;
+    setup.tag = "Enemy";
+    setup.speed = 0.0f;
+    setup.damage = 0.0f;
     spawner = &world.createObject("Spawner").addComponent<game::EnemySpawner>();
-    spawner->enemy = soldierTemplate(spec, "Orc");
-    spawner->enemy2 = soldierTemplate(spec, "Troll");
-    spawner->enemy3 = soldierTemplate(spec, "Goblin");
+    spawner->enemy = soldierTemplate(setup, "Orc");
+    spawner->enemy2 = soldierTemplate(setup, "Troll");
+    spawner->enemy3 = soldierTemplate(setup, "Goblin");
   }
   int enemies() { return static_cast<int>(world.findGameObjectsWithTag("Enemy").size()); }
   /// Runs frames of 0.05 s until `t` seconds of game time.
@@ -75,7 +75,9 @@ TEST(EnemySpawnData, SavedLevelText) {
     const auto row = game::EnemySpawnData().GetLevelProperties(*prefs);
     SCOPED_TRACE(c.saved ? c.saved : "(absent)");
     ASSERT_EQ(row.has_value(), c.row.has_value());
-    if (row) EXPECT_EQ(row->LevelNumber, *c.row);
+    if (row) {
+      EXPECT_EQ(row->LevelNumber, *c.row);
+    }
   }
 }
 

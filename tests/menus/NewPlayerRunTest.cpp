@@ -79,7 +79,7 @@ TEST_F(NewPlayerRun, TheChestsRewardVideoIsAnsweredByTheHostAndPaid) {
   EXPECT_EQ(run.report.count("VexUnlockedLevel") ? run.report.at("VexUnlockedLevel") : "", "2") << run.output;
 }
 
-TEST_F(NewPlayerRun, EveryFieldBattleScreenLeadsBackToTheFirstOne) {
+TEST_F(NewPlayerRun, FieldBattleMenusLeadBackToTheTitleAndOnToABattle) {
   // The first screen's "Field battle" (640, 338) and, in its menu, "Quit" (640, 310) and "Play" (640, 420);
   // "Title screen" sits in the bottom corners; the chest's close button at (1012, 612); level 1 at (140, 480).
   const json script = {tap(1.0, 640, 338),   tap(2.5, 110, 50),  tap(4.0, 640, 338),  tap(5.5, 640, 310),
