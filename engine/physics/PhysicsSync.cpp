@@ -400,21 +400,41 @@ void Simulation::rebuildBody(BodyProxy& b) {
 void Simulation::queueBelow(const Transform& t) {
   if (t.poseWatchesBelow() == 0) return;
   if (t.poseWatches() != 0) {
-    for (const auto& component : t.gameObject().components()) {
-      if (auto* c = dynamic_cast<Collider*>(component.get())) {
-        if (ColliderProxy* p = c->proxy_; p && p->sim == this && !watches[p->listIndex].queued) {
-          watches[p->listIndex].queued = true;
-          queued.push_back(p);
-        }
-      } else if (auto* rb = dynamic_cast<Rigidbody*>(component.get())) {
-        if (BodyProxy* b = rb->proxy_; b && b->sim == this && !b->queued) {
-          b->queued = true;
-          queuedBodies.push_back(b);
-        }
+    const auto found = watchedHere.find(&t);
+    const WatchedHere* here = found == watchedHere.end() ? nullptr : &found->second;
+    // A lone collider or body (or one of each: they go on separate lists) is known without a look at
+    // the components.
+    const bool known = here && (here->colliders == 0 || here->collider) && (here->bodies == 0 || here->body);
+    if (known) {
+      if (ColliderProxy* p = here->collider; p && !watches[p->listIndex].queued) {
+        watches[p->listIndex].queued = true;
+        queued.push_back(p);
       }
+      if (BodyProxy* b = here->body; b && !b->queued) {
+        b->queued = true;
+        queuedBodies.push_back(b);
+      }
+    } else {
+      queueComponents(t);
     }
   }
   for (const Transform* child : t.children()) queueBelow(*child);
+}
+
+void Simulation::queueComponents(const Transform& t) {
+  for (const auto& component : t.gameObject().components()) {
+    if (auto* c = dynamic_cast<Collider*>(component.get())) {
+      if (ColliderProxy* p = c->proxy_; p && p->sim == this && !watches[p->listIndex].queued) {
+        watches[p->listIndex].queued = true;
+        queued.push_back(p);
+      }
+    } else if (auto* rb = dynamic_cast<Rigidbody*>(component.get())) {
+      if (BodyProxy* b = rb->proxy_; b && b->sim == this && !b->queued) {
+        b->queued = true;
+        queuedBodies.push_back(b);
+      }
+    }
+  }
 }
 
 void Simulation::collectMoved() {

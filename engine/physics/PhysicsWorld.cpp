@@ -114,6 +114,7 @@ void Simulation::addCollider(Collider& c) {
   p.listIndex = colliders.size();
   c.proxy_ = &p;
   c.transform().addPoseWatch();
+  watchHere(c.transform(), &p, nullptr);
   Watch w;
   w.collider = &c;
   w.kind = p.kind;
@@ -129,6 +130,7 @@ void Simulation::removeCollider(Collider& c) {
   setBody(*p, nullptr);
   c.proxy_ = nullptr;
   c.transform().removePoseWatch();
+  unwatchHere(c.transform(), p, nullptr);
   const std::size_t at = p->listIndex;
   if (at + 1 != colliders.size()) {
     std::swap(colliders[at], colliders.back());
@@ -159,10 +161,28 @@ void Simulation::addBody(Rigidbody& rb) {
   b.listIndex = bodies.size();
   rb.proxy_ = &b;
   rb.transform().addPoseWatch();
+  watchHere(rb.transform(), nullptr, &b);
   bodies.push_back(std::move(owned));
   // Colliders below may now belong to this body.
   for (Collider* c : rb.gameObject().getComponentsInChildren<Collider>())
     if (c->proxy_) markDirty(*c->proxy_);
+}
+
+void Simulation::watchHere(const Transform& t, ColliderProxy* collider, BodyProxy* body) {
+  WatchedHere& here = watchedHere[&t];
+  if (collider) here.collider = here.colliders++ == 0 ? collider : nullptr;
+  if (body) here.body = here.bodies++ == 0 ? body : nullptr;
+}
+
+void Simulation::unwatchHere(const Transform& t, ColliderProxy* collider, BodyProxy* body) {
+  auto it = watchedHere.find(&t);
+  if (it == watchedHere.end()) return;
+  WatchedHere& here = it->second;
+  // The one left after a removal is not known here: the transform is read component by component until
+  // it has none of that kind.
+  if (collider && --here.colliders >= 0) here.collider = nullptr;
+  if (body && --here.bodies >= 0) here.body = nullptr;
+  if (here.colliders <= 0 && here.bodies <= 0) watchedHere.erase(it);
 }
 
 void Simulation::removeBody(Rigidbody& rb) {
@@ -180,6 +200,7 @@ void Simulation::removeBody(Rigidbody& rb) {
   }
   rb.proxy_ = nullptr;
   rb.transform().removePoseWatch();
+  unwatchHere(rb.transform(), nullptr, b);
   const std::size_t at = b->listIndex;
   if (at + 1 != bodies.size()) {
     std::swap(bodies[at], bodies.back());

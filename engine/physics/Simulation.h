@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
@@ -211,6 +212,17 @@ struct Simulation {
   std::vector<Watch> watches;
   std::vector<std::unique_ptr<BodyProxy>> bodies;
   std::vector<TouchKey> touching;
+  /// The colliders and bodies on each watched transform. One with at most one collider and one body is
+  /// queued straight from here; one with more colliders is read component by component, in their order.
+  struct WatchedHere {
+    int colliders = 0;
+    int bodies = 0;
+    ColliderProxy* collider = nullptr;
+    BodyProxy* body = nullptr;
+  };
+  std::unordered_map<const Transform*, WatchedHere> watchedHere;
+  void watchHere(const Transform& t, ColliderProxy* collider, BodyProxy* body);
+  void unwatchHere(const Transform& t, ColliderProxy* collider, BodyProxy* body);
   glm::vec3 gravity{0.0f, -9.81f, 0.0f};
   std::uint64_t nextId = 1;
 
@@ -246,6 +258,7 @@ struct Simulation {
   /// Puts the colliders and bodies on and below the moved transforms on the lists above.
   void collectMoved();
   void queueBelow(const Transform& t);
+  void queueComponents(const Transform& t);
   void refresh(ColliderProxy& p);
   void syncBody(BodyProxy& b);
   void rebuildBody(BodyProxy& b);
