@@ -304,8 +304,9 @@ void Simulation::step(World& world) {
   dynamics->stepSimulation(dt, 0, dt);
   writeBack();
 
-  // Trigger contacts are read where everything stands after the motion.
-  sync();
+  // Trigger contacts are read where everything stands after the motion. Only the motion can have changed
+  // anything since the sync above, so only what moved is looked at again.
+  syncForQuery();
   dynamics->updateAabbs();
   dynamics->computeOverlappingPairs();
   dispatcher->triggerPass = true;
