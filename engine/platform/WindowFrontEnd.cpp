@@ -10,6 +10,7 @@
 #include <epoxy/gl.h>
 
 #include "engine/anim/Pose.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -34,7 +35,13 @@ class WindowFrontEnd final : public FrontEnd {
     last_ = SDL_GetPerformanceCounter();
   }
 
-  ~WindowFrontEnd() override { IMG_Quit(); }
+  ~WindowFrontEnd() override {
+    if (cursor_) {
+      SDL_SetCursor(SDL_GetDefaultCursor());
+      SDL_FreeCursor(cursor_);
+    }
+    IMG_Quit();
+  }
 
   void attach(World& world) override {
     // Poses are sampled at the drawing point, just before the scene is drawn; headless runs keep clocks only.
@@ -90,11 +97,31 @@ class WindowFrontEnd final : public FrontEnd {
       if (sleepTimeout_ == QualitySettings::kNeverSleep) SDL_DisableScreenSaver();
       else SDL_EnableScreenSaver();
     }
+    applyCursor(world, quality);
     updateSizes(world);
     return open && !quality.quitRequested();
   }
 
   double frameSeconds() override { return dt_; }
+
+  /// The pointer picture asked for, as a real window cursor; the system arrow when none or unreadable.
+  void applyCursor(World& world, const QualitySettings& quality) {
+    if (quality.cursorPicture == cursorPicture_ && quality.cursorHotSpot == cursorHotSpot_) return;
+    cursorPicture_ = quality.cursorPicture;
+    cursorHotSpot_ = quality.cursorHotSpot;
+    SDL_Cursor* made = nullptr;
+    if (!cursorPicture_.empty()) {
+      const std::string full = world.assets().resolve(cursorPicture_).string();
+      if (SDL_Surface* surface = IMG_Load(full.c_str())) {
+        made = SDL_CreateColorCursor(surface, cursorHotSpot_.x, cursorHotSpot_.y);
+        SDL_FreeSurface(surface);
+      }
+      if (!made) log::warning("Pointer picture \"" + cursorPicture_ + "\" cannot be used: " + SDL_GetError());
+    }
+    SDL_SetCursor(made ? made : SDL_GetDefaultCursor());
+    if (cursor_) SDL_FreeCursor(cursor_);
+    cursor_ = made;
+  }
 
   void present(World& world) override {
     renderer_->drawInterface(world);
@@ -174,6 +201,9 @@ class WindowFrontEnd final : public FrontEnd {
   double elapsed_ = 0.0;
   long long presented_ = 0;
   int sleepTimeout_ = std::numeric_limits<int>::min();  // nothing applied yet
+  std::string cursorPicture_;
+  glm::ivec2 cursorHotSpot_{0, 0};
+  SDL_Cursor* cursor_ = nullptr;
   std::vector<std::uint8_t> pixels_;
   glm::ivec2 captureSize_{0};
 };

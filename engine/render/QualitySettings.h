@@ -85,6 +85,12 @@ class QualitySettings final : public System {
   /// The orientation the screen has: portrait when taller than wide, landscape otherwise.
   ScreenOrientation deviceOrientation() const;
 
+  // Pointer.
+  /// The window's pointer picture (a PNG under the assets), its hot spot in pixels from the top-left
+  /// corner; an empty path is the system's own arrow. Touch devices show none.
+  std::string cursorPicture;
+  glm::ivec2 cursorHotSpot{0, 0};
+
   // Application.
   /// Asks the front end to end the game after this frame.
   void quit() { quitRequested_ = true; }

@@ -10,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/ui/Gui.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Outline.h"
@@ -144,7 +145,18 @@ void CharacterManager::update() {
       if (auto* c = knight->getComponent<Character>()) c->selected = false;
 
   if (in.getKeyDown("space")) selectCharacters();
+  showPointer();
 }
+
+void CharacterManager::showPointer() {
+  engine::QualitySettings& quality = engine::QualitySettings::of(world());
+  const FieldBattleState& state = FieldBattleState::of(world());
+  const auto& picture = state.selectionMode ? cursorTexture1 : cursorTexture;
+  quality.cursorPicture = picture && !mobileLayout() ? picture->path : std::string();
+  quality.cursorHotSpot = {0, 0};
+}
+
+void CharacterManager::onDestroy() { engine::QualitySettings::of(world()).cursorPicture.clear(); }
 
 engine::Rect CharacterManager::selectionRect() const {
   const float screenHeight = input().screenSize().y;

@@ -74,6 +74,7 @@ class CharacterManager final : public engine::Behaviour {
   void awake() override;
   void start() override;
   void update() override;
+  void onDestroy() override;
   void onGUI() override;
 
   void selectUnit(int unit);
@@ -93,6 +94,8 @@ class CharacterManager final : public engine::Behaviour {
   void deploy(const glm::vec3& point, const glm::vec3& normal);
   void detonate(const glm::vec3& point);
   bool mobileLayout() const;
+  /// The pointer picture of the current mode (deploying or selecting), none with the touch layout.
+  void showPointer();
 };
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "FieldWorld.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -216,6 +217,24 @@ TEST_F(ControlsTest, DeploySwitchAndGestureSwitch) {
   mobile.switchSelectionMode();
   EXPECT_FALSE(state().selectionModeMove);
   EXPECT_EQ(gestureImage.texture, mobile.selectUnits);
+}
+
+TEST_F(ControlsTest, ThePointerPictureFollowsTheModeAndGoesWithTouch) {
+  auto& manager = world.createObject("Manager").addComponent<game::CharacterManager>();
+  auto deploy = std::make_shared<engine::Texture>(engine::Texture{"pictures/deploy.png", 32, 32});
+  auto select = std::make_shared<engine::Texture>(engine::Texture{"pictures/select.png", 32, 32});
+  manager.cursorTexture = deploy;
+  manager.cursorTexture1 = select;
+  engine::QualitySettings& quality = engine::QualitySettings::of(world);
+  frames();
+  EXPECT_EQ(quality.cursorPicture, "pictures/deploy.png");
+  EXPECT_EQ(quality.cursorHotSpot, glm::ivec2(0, 0));
+  manager.selectCharacters();
+  frames();
+  EXPECT_EQ(quality.cursorPicture, "pictures/select.png");
+  touchLayout();
+  frames();
+  EXPECT_EQ(quality.cursorPicture, "");
 }
 
 TEST_F(ControlsTest, RotateCameraClampsThePitchAndIsSlowerOnTouch) {

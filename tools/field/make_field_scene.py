@@ -304,7 +304,7 @@ hud = {"name": "Game panel", "components": [{"type": "RectTransform", "anchorMin
            [call("Manager", "levelmenu", "PauseGame")], 22),
     button("Surrender", [1, 1], [-190, -40], [100, 44], [0.5, 0.15, 0.15, 0.9], "Give up",
            [call("Manager", "Manager", "surrender")], 18),
-    button("Settings button", [1, 1], [-290, -40], [90, 44], [0.2, 0.2, 0.25, 0.9], "Settings",
+    button("Settings button", [1, 1], [-100, -94], [150, 40], [0.2, 0.2, 0.25, 0.9], "Settings",
            [call("Settings", "Settings", "openSettingsMenu")], 16),
 ]}
 
