@@ -417,7 +417,7 @@ settings_object = {"name": "Settings", "components": [{
 # The touch strip: camera arrows on the left, the deploy and gesture switches on the right, kept clear of
 # the unit buttons below and the castle bars above. Taken out of the scene when the run is not by touch.
 mobile = {"name": "Mobile", "components": [
-    {"type": "Canvas", "scaleMode": "scaleWithScreenSize", "referenceResolution": [1280, 720],
+    {"type": "Canvas", "scaleMode": "expand", "referenceResolution": [1280, 720],
      "matchWidthOrHeight": 0.5, "sortingOrder": 2},
     {"type": "Mobile", "moveUnits": "pictures/generated/field/move_units.png",
      "selectUnits": "pictures/generated/field/select_units.png"}], "children": [
@@ -470,13 +470,13 @@ objects += [
      "children": [{"name": "Area", "position": [0, 0, 74.9], "scale": [12, 12, 1],
                    "components": [renderer("disc", mats["bomb_range"], sortingOrder=1)]}]},
     {"name": "Minimap", "active": False},
-    {"name": "Canvas", "components": [{"type": "Canvas", "scaleMode": "scaleWithScreenSize",
+    {"name": "Canvas", "components": [{"type": "Canvas", "scaleMode": "expand",
                                         "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5}],
      "children": [hud, victory, defeat, pause, settings_menu]},
     mobile,
     settings_object,
     # The two toggles are looked up as "Show/hide units" and "Show/hide minimap": children of a canvas "Show".
-    {"name": "Show", "components": [{"type": "Canvas", "scaleMode": "scaleWithScreenSize",
+    {"name": "Show", "components": [{"type": "Canvas", "scaleMode": "expand",
                                       "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5, "sortingOrder": 1}],
      "children": [button("hide units", [0, 0], [590, 60], [44, 44], [0.2, 0.2, 0.25, 0.9], "-",
                          [call("Manager", "Manager", "showHideUnits")], 26),
