@@ -104,6 +104,8 @@ int main(int argc, char** argv) {
     launch = *target;
   }
   if (netPort >= 0 && launch.port < 0) launch.port = netPort;
+  // A match asked for on the command line starts in the two-player battle.
+  if (launch.role != engine::NetRole::None && options.scene.empty()) options.scene = "Multiplayer demo";
   if (launch.role != engine::NetRole::None)
     engine::Application::addWorldHook([launch](engine::World& world, const engine::RunOptions&) {
       engine::NetworkSystem::of(world).setLaunch(launch);

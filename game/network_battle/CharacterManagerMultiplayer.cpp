@@ -12,6 +12,7 @@
 #include "engine/net/NetworkSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Gui.h"
 #include "engine/ui/Image.h"
@@ -365,7 +366,11 @@ void CharacterManagerMultiplayer::RpcAddTags(NetObjectRef newTroop, const std::s
   if (auto* soldier = troop->getComponent<CharacterMultiplayer>()) {
     soldier->attackTag = attackTag;
     soldier->attackCastleTag = attackCastleTag;
-    if (soldier->healthBarFill) setImageColor(soldier->healthBarFill.get(), color);
+    // The fill is an interface image, or a quad of the soldier's 3D health bar.
+    if (engine::GameObject* fill = soldier->healthBarFill.get()) {
+      if (fill->getComponent<engine::Image>()) setImageColor(fill, color);
+      else if (auto* quad = fill->getComponent<engine::Renderer>()) quad->material().setColor(color);
+    }
   }
 }
 

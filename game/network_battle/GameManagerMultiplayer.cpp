@@ -9,6 +9,7 @@
 #include "engine/net/NetworkSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -17,6 +18,7 @@
 #include "game/network_battle/CharacterManagerMultiplayer.h"
 #include "game/network_battle/NetHandlers.h"
 #include "game/network_battle/NetworkBattleState.h"
+#include "game/network_battle/autoplay/NetBattleRun.h"
 
 namespace game {
 
@@ -102,7 +104,11 @@ void GameManagerMultiplayer::start() {
   battleResultDuration = textOf(w, "duration");
   battleResultKilledEnemies = textOf(w, "killed enemies");
   battleResultKilledAllies = textOf(w, "killed allies");
-  if (battleResultPanel) battleResultPanel->setActive(false);
+  if (battleResultPanel) {
+    if (engine::Transform* back = battleResultPanel->transform().find("Back"))
+      if (auto* b = back->gameObject().getComponent<engine::Button>()) b->onClick.addListener([this] { backToMenu(); });
+    battleResultPanel->setActive(false);
+  }
   if (auto* group = groupOf(state.connectionPanel.get())) alpha = group->alpha;
   state.battleEnded = false;
   GetCastleStrength();
@@ -176,10 +182,19 @@ void GameManagerMultiplayer::resultFade() {
     group->alpha = std::min(1.0f, group->alpha + time().unscaledDeltaTime() * fadespeed);
     return;
   }
+  auto& net = engine::NetworkSystem::of(world());
   if (time().timeScale() != 0.0f) {
     time().setTimeScale(0.0f);
-    auto& net = engine::NetworkSystem::of(world());
-    if (net.isServer()) net.stop();
+    stopClock_ = 0.0f;
+  }
+  // The host stops a moment after the freeze, so that the frozen field reaches the other program first.
+  if (net.isServer() && stopClock_ >= 0.0f) {
+    stopClock_ += time().unscaledDeltaTime();
+    if (stopClock_ >= kStopDelay) {
+      stopClock_ = -1.0f;
+      noteMatchStopping(world());
+      net.stop();
+    }
   }
 }
 

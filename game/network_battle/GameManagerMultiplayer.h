@@ -57,6 +57,9 @@ class GameManagerMultiplayer final : public engine::NetworkBehaviour {
   CharacterManagerMultiplayer* manager() const;
   void tagSide(const char* castleTag, bool red);
   void resultFade();
+  // Real seconds since the freeze at the end, while the host waits to stop (-1: not waiting).
+  float stopClock_ = -1.0f;
+  static constexpr float kStopDelay = 0.4f;
 };
 
 /// The match objects of the world (one per player present).

@@ -8,6 +8,7 @@
 #include "game/network_battle/GameManagerMultiplayer.h"
 #include "game/network_battle/MobileMultiplayer.h"
 #include "game/network_battle/NetworkCalls.h"
+#include "game/network_battle/autoplay/NetBattleRun.h"
 
 namespace game {
 
@@ -71,6 +72,8 @@ void registerNetworkBattleTypes() {
       .field("moveUnits", &Mo::moveUnits)
       .field("selectUnits", &Mo::selectUnits)
       .field("cameraSpeed", &Mo::cameraSpeed);
+
+  registerNetBattleRun();
 
   using engine::UiActions;
   UiActions::add("CharacterManagerMultiplayer", "selectUnit", &M::selectUnit);

@@ -1,0 +1,79 @@
+// Two real programs on loopback play a short match to its end with their autoplayers: a host and a
+// client, each reporting what it saw.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <future>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+
+namespace {
+
+std::string run(const std::string& command) {
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  if (!pipe) return {};
+  std::string out;
+  std::array<char, 512> buf;
+  while (fgets(buf.data(), buf.size(), pipe.get())) out += buf.data();
+  return out;
+}
+
+std::string value(const std::string& out, const std::string& key) {
+  const std::string tag = "report: " + key + "=";
+  const auto at = out.find(tag);
+  if (at == std::string::npos) return "<missing>";
+  const auto end = out.find('\n', at);
+  return out.substr(at + tag.size(), end - at - tag.size());
+}
+
+std::map<unsigned, std::pair<float, float>> soldiers(const std::string& out) {
+  std::map<unsigned, std::pair<float, float>> found;
+  std::istringstream lines(out);
+  std::string line;
+  while (std::getline(lines, line)) {
+    unsigned id = 0;
+    float x = 0, z = 0;
+    if (std::sscanf(line.c_str(), "report: soldier=%u %f %f", &id, &x, &z) == 3) found[id] = {x, z};
+  }
+  return found;
+}
+
+TEST(TwoPrograms, AHostAndAClientPlayAMatchToTheSameEnd) {
+  const int port = 20000 + static_cast<int>(getpid() % 20000);
+  const std::string common = std::string(GARRISON_EXECUTABLE) + " --headless --autoplay --scene \"Multiplayer quick\"" +
+                             " --frames 9000 --data-dir " + ::testing::TempDir() + "two_programs_";
+  auto host = std::async(std::launch::async, [&] {
+    return run(common + "host --host --port " + std::to_string(port) + " 2>/dev/null");
+  });
+  usleep(300 * 1000);
+  const std::string client = run(common + "client --join 127.0.0.1:" + std::to_string(port) + " 2>/dev/null");
+  const std::string hosted = host.get();
+
+  EXPECT_EQ(value(hosted, "role"), "host");
+  EXPECT_EQ(value(client, "role"), "client");
+  ASSERT_EQ(value(hosted, "battleEnded"), "1") << hosted;
+  ASSERT_EQ(value(client, "battleEnded"), "1") << client;
+  const std::string a = value(hosted, "result"), b = value(client, "result");
+  EXPECT_TRUE((a == "胜利" && b == "失败") || (a == "失败" && b == "胜利") || (a == "失败" && b == "失败")) << a << " " << b;
+  EXPECT_EQ(value(hosted, "duration"), value(client, "duration"));
+  EXPECT_NE(value(hosted, "duration").find('s'), std::string::npos);
+  EXPECT_EQ(value(hosted, "killedEnemies"), value(client, "killedAllies"));
+  EXPECT_EQ(value(hosted, "killedAllies"), value(client, "killedEnemies"));
+
+  // The field as the host froze it, and as the client last saw it.
+  const auto atHost = soldiers(hosted), atClient = soldiers(client);
+  EXPECT_FALSE(atHost.empty());
+  EXPECT_EQ(atHost.size(), atClient.size());
+  for (const auto& [id, p] : atHost) {
+    auto it = atClient.find(id);
+    ASSERT_NE(it, atClient.end()) << "soldier " << id << " is missing on the client";
+    EXPECT_LT(std::hypot(p.first - it->second.first, p.second - it->second.second), 0.5f) << "soldier " << id;
+  }
+}
+
+}  // namespace
