@@ -17,6 +17,7 @@
 #include "engine/ui/Gui.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Outline.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/field_battle/FieldInput.h"
@@ -91,6 +92,9 @@ void CharacterManagerMultiplayer::buildButtons() {
     }
     if (auto* image = copy.getComponent<engine::Image>()) image->texture = troop.buttonImage;
     copy.setName(std::to_string(i));
+    // The template gives the first button's place; the others follow it to the right.
+    if (auto* place = copy.getComponent<engine::RectTransform>())
+      place->anchoredPosition.x += static_cast<float>(i) * (place->sizeDelta.x + 8.0f);
     float damage = 0.0f, lives = 0.0f;
     if (troop.deployableTroops)
       if (const auto* soldier = troop.deployableTroops->root().getComponentInChildren<CharacterMultiplayer>()) {

@@ -58,16 +58,15 @@ TEST_F(CampaignMenusTest, FirstScreenLeadsToTheFieldBattleMenu) {
   EXPECT_EQ(scene(), "menu");
 }
 
-TEST_F(CampaignMenusTest, TwoPlayerButtonIsShownDisabledWhileItsSceneIsMissing) {
+TEST_F(CampaignMenusTest, TwoPlayerButtonLeadsToTheTwoPlayerBattle) {
   enter("start");
   auto* menu = world.findObjectOfType<game::startMenu>();
-  ASSERT_FALSE(menu->twoPlayersOpen);
-  EXPECT_EQ(world.find("twoPlayersButton")->getComponent<engine::Renderer>()->material().color(), menu->disabledColor);
-  EXPECT_TRUE(world.find("twoPlayersNote"));
+  ASSERT_TRUE(menu->twoPlayersOpen);
+  EXPECT_NE(world.find("twoPlayersButton")->getComponent<engine::Renderer>()->material().color(), menu->disabledColor);
+  EXPECT_FALSE(world.find("twoPlayersNote"));
   tapNamed("twoPlayersButton");
-  seconds(1.0);
-  EXPECT_EQ(scene(), "start");
-  EXPECT_FALSE(game::MenusState::of(world).canFade);
+  seconds(1.5);
+  EXPECT_EQ(scene(), "Multiplayer demo");
 }
 
 TEST_F(CampaignMenusTest, ProgressIsResetOnlyAfterTheConfirmation) {
