@@ -15,6 +15,8 @@ namespace game {
 
 class Manager final : public engine::Behaviour {
  public:
+  // The headless run's stop condition looks for the battle every frame.
+  static constexpr bool kLiveSet = true;
   // Level data: the mission goals.
   bool destroyCastle = false;
   /// 0 or less: no kill goal.
