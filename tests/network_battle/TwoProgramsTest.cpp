@@ -1,5 +1,5 @@
 // Two real programs on loopback play a short match to its end with their autoplayers: a host and a
-// client, each reporting what it saw.
+// client, each reporting what it saw. (A match of the short scene lasts from about half a minute to two.)
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -46,7 +46,7 @@ std::map<unsigned, std::pair<float, float>> soldiers(const std::string& out) {
 TEST(TwoPrograms, AHostAndAClientPlayAMatchToTheSameEnd) {
   const int port = 20000 + static_cast<int>(getpid() % 20000);
   const std::string common = std::string(GARRISON_EXECUTABLE) + " --headless --autoplay --scene \"Multiplayer quick\"" +
-                             " --frames 9000 --data-dir " + ::testing::TempDir() + "two_programs_";
+                             " --frames 30000 --data-dir " + ::testing::TempDir() + "two_programs_";
   auto host = std::async(std::launch::async, [&] {
     return run(common + "host --host --port " + std::to_string(port) + " 2>/dev/null");
   });
