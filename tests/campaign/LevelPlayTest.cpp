@@ -15,6 +15,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
 #include "game/campaign/CampaignSceneCheck.h"
+#include "support/CommandRun.h"
 
 namespace campaign_test {
 namespace {
@@ -170,11 +171,7 @@ std::string run(const std::string& arguments) {
   std::filesystem::create_directories(dataDir);
   const std::string command =
       std::string(GARRISON_EXECUTABLE) + " --headless --data-dir " + dataDir.string() + " " + arguments + " 2>/dev/null";
-  std::string out;
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  if (!pipe) return out;
-  std::array<char, 4096> buffer{};
-  while (fgets(buffer.data(), buffer.size(), pipe.get())) out += buffer.data();
+  std::string out = test_support::runCommand(command).output;
   std::filesystem::remove_all(dataDir);
   return out;
 }

@@ -18,6 +18,7 @@
 #include "game/field_battle/FieldBattleState.h"
 #include "game/field_battle/Manager.h"
 #include "game/field_battle/autoplay/FieldAutoplayer.h"
+#include "support/CommandRun.h"
 
 namespace {
 
@@ -122,11 +123,7 @@ TEST(GameScene, AutoplayedRunReportsADecidedBattle) {
   const std::string command = std::string(GARRISON_EXECUTABLE) +
                               " --headless --scene GameScene --autoplay --seed 1 --until-decided"
                               " --max-game-seconds 900 --data-dir " + ::testing::TempDir() + "field_report 2>/dev/null";
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  ASSERT_TRUE(pipe);
-  std::string out;
-  std::array<char, 512> buf;
-  while (fgets(buf.data(), buf.size(), pipe.get())) out += buf.data();
+  const std::string out = test_support::runCommand(command).output;
   for (const char* key : {"report: victory=", "report: gameOver=", "report: battleTime=", "report: enemiesKilled=",
                           "report: gold=", "report: playerCastle=", "report: enemyCastle=", "report: soldiers=",
                           "report: enemies="})
@@ -140,11 +137,7 @@ TEST(GameScene, TheTouchLayoutIsInTheSceneExactlyWhenAskedFor) {
     const std::string command = std::string(GARRISON_EXECUTABLE) +
                                 " --headless --scene GameScene --frames 10 --touch-layout " + choice +
                                 " --data-dir " + ::testing::TempDir() + "field_touch 2>/dev/null";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    ASSERT_TRUE(pipe);
-    std::string out;
-    std::array<char, 512> buf;
-    while (fgets(buf.data(), buf.size(), pipe.get())) out += buf.data();
+    const std::string out = test_support::runCommand(command).output;
     EXPECT_NE(out.find(std::string("report: touchLayout=") + choice), std::string::npos) << out;
   }
 }

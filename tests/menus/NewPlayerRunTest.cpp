@@ -14,6 +14,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include "support/CommandRun.h"
 
 namespace menus_test {
 namespace {
@@ -21,9 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-struct ProgramRun {
-  int exitCode = -1;
-  std::string output;
+struct ProgramRun : test_support::CommandRun {
   std::map<std::string, std::string> report;
   bool has(const std::string& line) const { return output.find(line) != std::string::npos; }
 };
@@ -45,12 +44,7 @@ class NewPlayerRun : public testing::Test {
                                 dir_.string() + "\" --input-script \"" + (dir_ / "script.json").string() + "\" " +
                                 arguments + " 2>&1";
     ProgramRun out;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return out;
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe)) out.output += buffer.data();
-    const int status = ::pclose(pipe);
-    out.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    static_cast<test_support::CommandRun&>(out) = test_support::runCommand(command);
     std::istringstream lines(out.output);
     std::string line;
     while (std::getline(lines, line)) {

@@ -13,6 +13,7 @@
 #include "engine/net/ConnectionScreen.h"
 #include "engine/net/NetLaunch.h"
 #include "engine/net/NetworkManager.h"
+#include "support/CommandRun.h"
 
 namespace {
 
@@ -166,13 +167,8 @@ TEST(CommandLine, JoinTakesAnAddressAndAnOptionalPort) {
 std::pair<int, std::string> runGarrison(const std::string& args) {
   const std::string command = std::string(GARRISON_EXECUTABLE) + " --assets " GARRISON_TEST_FIXTURES "/network " +
                               args + " 2>&1";
-  std::string output;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return {-1, output};
-  std::array<char, 4096> buffer{};
-  while (std::fgets(buffer.data(), buffer.size(), pipe)) output += buffer.data();
-  const int status = ::pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+  auto run = test_support::runCommand(command);
+  return {run.exitCode, std::move(run.output)};
 }
 
 TEST(CommandLine, TheRoleFlagsSkipTheConnectionScreen) {

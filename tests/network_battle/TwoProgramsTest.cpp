@@ -11,17 +11,11 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include "support/CommandRun.h"
 
 namespace {
 
-std::string run(const std::string& command) {
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  if (!pipe) return {};
-  std::string out;
-  std::array<char, 512> buf;
-  while (fgets(buf.data(), buf.size(), pipe.get())) out += buf.data();
-  return out;
-}
+std::string run(const std::string& command) { return test_support::runCommand(command).output; }
 
 std::string value(const std::string& out, const std::string& key) {
   const std::string tag = "report: " + key + "=";

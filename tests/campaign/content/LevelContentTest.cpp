@@ -17,6 +17,7 @@
 #include "engine/render/Camera.h"
 #include "game/campaign/CampaignSceneCheck.h"
 #include "game/campaign/FloatText.h"
+#include "support/CommandRun.h"
 
 namespace campaign_test {
 namespace {
@@ -196,21 +197,11 @@ TEST_F(LevelContentTest, ConvoyCountsAreReadableOnA1280By720Screen) {
   }
 }
 
-struct CheckRun {
-  int exitCode = -1;
-  std::string output;
-};
+using CheckRun = test_support::CommandRun;
 
 CheckRun checkAssets(const fs::path& assets) {
   const std::string command = std::string(GARRISON_EXECUTABLE) + " --check-assets --assets " + assets.string() + " 2>&1";
-  CheckRun run;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return run;
-  std::array<char, 4096> buffer{};
-  while (std::fgets(buffer.data(), buffer.size(), pipe)) run.output += buffer.data();
-  const int status = ::pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+  return test_support::runCommand(command);
 }
 
 /// A copy of the game's assets whose build list holds one level, changed by `breakIt`.

@@ -9,26 +9,17 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include "support/CommandRun.h"
 
 namespace {
 
 using testing::HasSubstr;
 
-struct ProcessRun {
-  int exitCode = -1;  // -1: killed by a signal
-  std::string output;
-};
+using ProcessRun = test_support::CommandRun;
 
 ProcessRun runGarrison(const std::string& args) {
   const std::string command = std::string(GARRISON_EXECUTABLE) + " " + args + " 2>&1";
-  ProcessRun run;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return run;
-  std::array<char, 4096> buffer{};
-  while (std::fgets(buffer.data(), buffer.size(), pipe)) run.output += buffer.data();
-  const int status = ::pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+  return test_support::runCommand(command);
 }
 
 const std::string kHostile = GARRISON_TEST_FIXTURES "/hostile";

@@ -14,20 +14,13 @@
 #include <unistd.h>
 
 #include "engine/prefs/Prefs.h"
+#include "support/CommandRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string output(const std::string& command) {
-  std::string out;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return out;
-  std::array<char, 4096> buffer{};
-  while (std::fgets(buffer.data(), buffer.size(), pipe)) out += buffer.data();
-  ::pclose(pipe);
-  return out;
-}
+std::string output(const std::string& command) { return test_support::runCommand(command).output; }
 
 std::string finalHash(const std::string& out) {
   std::smatch m;

@@ -15,6 +15,7 @@
 #include "engine/core/World.h"
 #include "engine/nav/NavCrowd.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "support/CommandRun.h"
 
 namespace nav_test {
 namespace {
@@ -153,13 +154,8 @@ TEST_F(BakedMeshTest, ADamagedFileIsNeverTrusted) {
 TEST_F(BakedMeshTest, TheBakeCommandWritesTheFileTheLoaderUses) {
   const std::string command =
       std::string(GARRISON_EXECUTABLE) + " --assets " + assets.string() + " --bake-navmesh arena 2>&1";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string output;
-  std::array<char, 512> buffer{};
-  while (std::fgets(buffer.data(), buffer.size(), pipe)) output += buffer.data();
-  const int status = ::pclose(pipe);
-  EXPECT_EQ(WEXITSTATUS(status), 0) << output;
+  const auto [status, output] = test_support::runCommand(command);
+  EXPECT_EQ(status, 0) << output;
   EXPECT_NE(output.find("baked scenes/arena.navmesh:"), std::string::npos) << output;
   auto world = load();
   EXPECT_TRUE(engine::NavCrowd::of(*world).meshInfo().fromBakedFile);

@@ -12,26 +12,17 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include "support/CommandRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ProcessRun {
-  int exitCode = -1;
-  std::string output;
-};
+using ProcessRun = test_support::CommandRun;
 
 ProcessRun runInWindow(const std::string& args) {
   const std::string command = "xvfb-run -a " + std::string(GARRISON_EXECUTABLE) + " " + args + " 2>&1";
-  ProcessRun run;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return run;
-  std::array<char, 4096> buffer{};
-  while (std::fgets(buffer.data(), buffer.size(), pipe)) run.output += buffer.data();
-  const int status = ::pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+  return test_support::runCommand(command);
 }
 
 int drawCalls(const std::string& output) {

@@ -12,24 +12,15 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include "support/CommandRun.h"
 
 namespace {
 
-struct ProcessRun {
-  int exitCode = -1;
-  std::string output;
-};
+using ProcessRun = test_support::CommandRun;
 
 ProcessRun runInWindow(const std::string& args) {
   const std::string command = "xvfb-run -a " + std::string(GARRISON_EXECUTABLE) + " " + args + " 2>&1";
-  ProcessRun run;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return run;
-  std::array<char, 4096> buffer{};
-  while (std::fgets(buffer.data(), buffer.size(), pipe)) run.output += buffer.data();
-  const int status = ::pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+  return test_support::runCommand(command);
 }
 
 class WindowRunTest : public testing::Test {
