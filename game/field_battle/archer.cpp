@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
+#include "game/field_battle/ArrowPush.h"
 #include "game/field_battle/Character.h"
 
 namespace game {
@@ -45,20 +46,9 @@ void archer::lateUpdate() {
   if (!addArrowForce) return;
   const Character* soldier = gameObject().getComponent<Character>();
   if (!soldier || !newArrow || !arrowSpawner) return;
-  const glm::vec3 here = transform().position();
-  float d = 0.0f, h = 0.0f;
-  if (const engine::GameObject* target = soldier->currentTarget.get()) {
-    d = glm::distance(here, target->transform().position());
-    h = target->transform().position().y;
-  } else {
-    d = glm::distance(here, soldier->castleAttackPosition);
-    h = soldier->castleAttackPosition.y;
-  }
-  shootingForce = d;
-  // Up by the distance and the height to climb, forward by the distance, in the archer's own axes.
-  const glm::vec3 push(0.0f, 12.0f * d + 45.0f * (h - here.y), 55.0f * d);
-  if (engine::Rigidbody* body = newArrow->getComponent<engine::Rigidbody>())
-    body->addForce(transform().rotation() * push);
+  const ArrowPush push = arrowPush(transform(), soldier->currentTarget.get(), soldier->castleAttackPosition);
+  shootingForce = push.distance;
+  if (engine::Rigidbody* body = newArrow->getComponent<engine::Rigidbody>()) body->addForce(push.force);
   addArrowForce = false;
 }
 

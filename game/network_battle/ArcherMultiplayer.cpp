@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/net/NetworkSystem.h"
 #include "engine/physics/Physics.h"
+#include "game/field_battle/ArrowPush.h"
 #include "game/network_battle/CharacterMultiplayer.h"
 #include "game/network_battle/NetHandlers.h"
 
@@ -58,19 +59,9 @@ void ArcherMultiplayer::lateUpdate() {
   if (!addArrowForce) return;
   const auto* soldier = gameObject().getComponent<CharacterMultiplayer>();
   if (!soldier || !newArrow) return;
-  const glm::vec3 here = transform().position();
-  float d = 0.0f, h = 0.0f;
-  if (const engine::GameObject* target = soldier->currentTarget.get()) {
-    d = glm::distance(here, target->transform().position());
-    h = target->transform().position().y;
-  } else {
-    d = glm::distance(here, soldier->castleAttackPosition);
-    h = soldier->castleAttackPosition.y;
-  }
-  shootingForce = d;
-  const glm::vec3 push(0.0f, 12.0f * d + 45.0f * (h - here.y), 55.0f * d);
-  if (engine::Rigidbody* body = newArrow->getComponent<engine::Rigidbody>())
-    body->addForce(transform().rotation() * push);
+  const ArrowPush push = arrowPush(transform(), soldier->currentTarget.get(), soldier->castleAttackPosition);
+  shootingForce = push.distance;
+  if (engine::Rigidbody* body = newArrow->getComponent<engine::Rigidbody>()) body->addForce(push.force);
   addArrowForce = false;
 }
 
