@@ -25,8 +25,8 @@ EnemySpawnData::EnemySpawnData() {
 }
 
 std::optional<int> EnemySpawnData::GetCurrentLevelFromPrefs(const engine::Prefs& prefs) {
-  std::string text = prefs.getString("VexCurrentLevel");
-  if (text.empty()) text = "1";
+  const std::string stored = prefs.getString("VexCurrentLevel");
+  const std::string text = stored.empty() ? std::string("1") : stored;
   int level = 0;
   const char* end = text.data() + text.size();
   const auto parsed = std::from_chars(text.data(), end, level);
