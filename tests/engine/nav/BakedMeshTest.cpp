@@ -151,6 +151,16 @@ TEST_F(BakedMeshTest, ADamagedFileIsNeverTrusted) {
   }
 }
 
+TEST_F(BakedMeshTest, ASceneLoadedAgainGetsAFreshMeshAndCrowd) {
+  auto world = load();
+  for (int i = 0; i < 30; ++i) world->frame(1.0 / 60.0);
+  world->scenes().loadNow("arena");
+  auto& crowd = engine::NavCrowd::of(*world);
+  EXPECT_EQ(crowd.agentCount(), 1u);
+  EXPECT_TRUE(crowd.meshInfo().built);
+  expectWalkable(*world);
+}
+
 TEST_F(BakedMeshTest, TheBakeCommandWritesTheFileTheLoaderUses) {
   const std::string command =
       std::string(GARRISON_EXECUTABLE) + " --assets " + assets.string() + " --bake-navmesh arena 2>&1";
