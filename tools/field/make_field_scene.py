@@ -11,63 +11,14 @@ headgear or size so it is told apart at a glance.
 import json
 import os
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
+from level_parts import ROOT, button, call, full, image, material_in, rect, renderer, text, write_json
+
 MAT = "materials/field"
 TPL = "templates/field"
 
 
-def write_json(path, doc):
-    full = os.path.join(ROOT, path)
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full, "w", encoding="utf-8") as f:
-        json.dump(doc, f, indent=1)
-        f.write("\n")
-
-
 def material(name, color, shader="lit"):
-    write_json(f"{MAT}/{name}.json", {"shader": shader, "color": color})
-    return f"{MAT}/{name}.json"
-
-
-def renderer(mesh, mat, **extra):
-    c = {"type": "MeshRenderer", "mesh": mesh, "materials": [mat]}
-    c.update(extra)
-    return c
-
-
-def rect(anchor, pos, size, pivot=None):
-    return {"type": "RectTransform", "anchorMin": anchor, "anchorMax": anchor, "pivot": pivot or anchor,
-            "anchoredPosition": pos, "sizeDelta": size}
-
-
-def text(t, size=22, color=(1, 1, 1, 1), align="middleCenter", bold=True):
-    c = {"type": "Text", "text": t, "fontSize": size, "color": list(color), "alignment": align}
-    if bold:
-        c["fontStyle"] = "bold"
-    return c
-
-
-def image(color, **extra):
-    c = {"type": "Image", "color": list(color)}
-    c.update(extra)
-    return c
-
-
-def call(target, component, method):
-    return {"target": target, "component": component, "method": method}
-
-
-def button(name, anchor, pos, size, color, label, calls, label_size=20, label_color=(1, 1, 1, 1)):
-    b = {"type": "Button"}
-    if calls:
-        b["onClick"] = calls
-    return {"name": name, "components": [rect(anchor, pos, size), image(color), b],
-            "children": [{"name": "Label", "components": [rect([0.5, 0.5], [0, 0], size), text(label, label_size, label_color)]}]}
-
-
-def full(inset=(0, 0)):
-    return {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
-            "anchoredPosition": [0, 0], "sizeDelta": list(inset)}
+    return material_in(MAT, name, color, shader)
 
 
 def hold_button(name, anchor, pos, size, label, direction):

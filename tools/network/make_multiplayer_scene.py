@@ -13,8 +13,13 @@ first: the soldiers wear the field battle's figures and materials.
 import copy
 import json
 import os
+import sys
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "field"))
+from level_parts import ROOT, button, call, image, material_in, rect, renderer, text  # noqa: E402
+from level_parts import full as stretch  # noqa: E402
+from level_parts import write_json as write_json_file  # noqa: E402
+
 MAT = "materials/field"
 NMAT = "materials/network"
 TPL = "templates/network"
@@ -22,11 +27,7 @@ FTPL = "templates/field"
 
 
 def write_json(path, doc):
-    full = os.path.join(ROOT, path)
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full, "w", encoding="utf-8") as f:
-        json.dump(doc, f, indent=1, ensure_ascii=False)
-        f.write("\n")
+    write_json_file(path, doc, ensure_ascii=False)
 
 
 def read_json(path):
@@ -35,51 +36,7 @@ def read_json(path):
 
 
 def material(name, color, shader="lit"):
-    write_json(f"{NMAT}/{name}.json", {"shader": shader, "color": color})
-    return f"{NMAT}/{name}.json"
-
-
-def renderer(mesh, mat, **extra):
-    c = {"type": "MeshRenderer", "mesh": mesh, "materials": [mat]}
-    c.update(extra)
-    return c
-
-
-def rect(anchor, pos, size, pivot=None):
-    return {"type": "RectTransform", "anchorMin": anchor, "anchorMax": anchor, "pivot": pivot or anchor,
-            "anchoredPosition": pos, "sizeDelta": size}
-
-
-def stretch():
-    return {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
-            "anchoredPosition": [0, 0], "sizeDelta": [0, 0]}
-
-
-def text(t, size=22, color=(1, 1, 1, 1), align="middleCenter", bold=True):
-    c = {"type": "Text", "text": t, "fontSize": size, "color": list(color), "alignment": align}
-    if bold:
-        c["fontStyle"] = "bold"
-    return c
-
-
-def image(color, **extra):
-    c = {"type": "Image", "color": list(color)}
-    c.update(extra)
-    return c
-
-
-def call(target, component, method, **arg):
-    c = {"target": target, "component": component, "method": method}
-    c.update(arg)
-    return c
-
-
-def button(name, anchor, pos, size, color, label, calls, label_size=20, label_color=(1, 1, 1, 1)):
-    b = {"type": "Button"}
-    if calls:
-        b["onClick"] = calls
-    return {"name": name, "components": [rect(anchor, pos, size), image(color), b],
-            "children": [{"name": "Label", "components": [rect([0.5, 0.5], [0, 0], size), text(label, label_size, label_color)]}]}
+    return material_in(NMAT, name, color, shader, ensure_ascii=False)
 
 
 mats = {
