@@ -16,6 +16,7 @@ std::vector<std::unique_ptr<GameObject>> cloneDetached(const GameObject& source,
   auto build = [&](auto&& self, const GameObject& src, Transform* into) -> void {
     auto copy = std::make_unique<GameObject>(nullptr, src.name());
     copy->setTag(src.tag());
+    copy->setLayer(src.layer());
     Transform& t = copy->transform();
     t.setLocalPosition(src.transform().localPosition());
     t.setLocalRotation(src.transform().localRotation());

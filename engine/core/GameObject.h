@@ -24,6 +24,9 @@ class GameObject final : public Object {
   const std::string& tag() const { return tag_; }
   void setTag(std::string tag);
   bool compareTag(std::string_view tag) const { return tag_ == tag; }
+  /// Drawing layer, 0 to 31: a camera draws the object when its culling mask has this layer's bit.
+  int layer() const { return layer_; }
+  void setLayer(int layer) { layer_ = layer < 0 ? 0 : (layer > 31 ? 31 : layer); }
 
   bool activeSelf() const { return activeSelf_; }
   /// Active itself and every parent active.
@@ -109,6 +112,7 @@ class GameObject final : public Object {
   World* world_;
   std::string name_;
   std::string tag_ = "Untagged";
+  int layer_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool live_ = false;

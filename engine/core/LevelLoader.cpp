@@ -126,13 +126,19 @@ class FileBuild {
   }
 
   void applyObject(GameObject& obj, const json& j, const std::string& path, bool fromTemplate) {
-    static const std::set<std::string> known = {"name", "tag", "active", "position", "rotation", "scale",
+    static const std::set<std::string> known = {"name", "tag", "layer", "active", "position", "rotation", "scale",
                                                 "components", "children", "template"};
     for (auto it = j.begin(); it != j.end(); ++it)
       if (!known.count(it.key())) fail(path, "unknown key \"" + it.key() + "\"");
     if (j.contains("tag")) {
       if (!j["tag"].is_string()) fail(path, "\"tag\" must be a text");
       obj.setTag(j["tag"].get<std::string>());
+    }
+    if (j.contains("layer")) {
+      const json& layer = j["layer"];
+      if (!layer.is_number_integer() || layer.get<long long>() < 0 || layer.get<long long>() > 31)
+        fail(path, "\"layer\" must be a whole number from 0 to 31, found " + describeJson(layer));
+      obj.setLayer(layer.get<int>());
     }
     if (j.contains("active")) {
       if (!j["active"].is_boolean()) fail(path, "\"active\" must be true or false");

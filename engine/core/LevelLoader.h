@@ -3,7 +3,7 @@
 //
 // A scene file:     {"objects": [OBJECT, ...]}
 // A template file:  {"object": OBJECT}
-// An OBJECT:        {"name": "Base", "tag": "Base", "active": true,
+// An OBJECT:        {"name": "Base", "tag": "Base", "layer": 0 (drawing layer, 0 to 31), "active": true,
 //                    "position": [x, y, z], "rotation": [x, y, z] (Euler degrees), "scale": [x, y, z],
 //                    "components": [{"type": "baseManager", "enabled": true, "capacity": 30, ...}],
 //                    "children": [OBJECT, ...]}

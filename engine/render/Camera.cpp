@@ -17,15 +17,41 @@ Camera* Camera::main(World& world) {
   return nullptr;
 }
 
+void Camera::drawingOrder(World& world, std::vector<Camera*>& out) {
+  out.clear();
+  world.componentSet<Camera>().forEach<Camera>([&](Camera& c) {
+    if (c.enabled()) out.push_back(&c);
+  });
+  std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  for (std::size_t i = out.size(); i-- > 1;) {
+    const CameraClear clear = out[i]->clearFlags;
+    if (out[i]->fullScreen() && (clear == CameraClear::SolidColor || clear == CameraClear::Skybox)) {
+      out.erase(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(i));
+      break;
+    }
+  }
+}
+
 glm::vec2 Camera::screenSize() const {
   if (!inWorld()) return {1280.0f, 720.0f};
   const glm::vec2 s = world().input().screenSize();
   return {std::max(s.x, 1.0f), std::max(s.y, 1.0f)};
 }
 
-float Camera::aspect() const {
+glm::vec4 Camera::pixelRect() const {
   const glm::vec2 s = screenSize();
-  return s.x / s.y;
+  const glm::vec2 from = glm::clamp(glm::vec2(rect.x, rect.y), glm::vec2(0.0f), glm::vec2(1.0f));
+  const glm::vec2 to = glm::clamp(glm::vec2(rect.x + rect.z, rect.y + rect.w), glm::vec2(0.0f), glm::vec2(1.0f));
+  // Never empty, so that the projection and the conversions stay finite.
+  const glm::vec2 size = glm::max((to - from) * s, glm::vec2(1.0f));
+  return {from.x * s.x, from.y * s.y, size.x, size.y};
+}
+
+bool Camera::fullScreen() const { return rect.x <= 0.0f && rect.y <= 0.0f && rect.x + rect.z >= 1.0f && rect.y + rect.w >= 1.0f; }
+
+float Camera::aspect() const {
+  const glm::vec4 r = pixelRect();
+  return r.z / r.w;
 }
 
 float Camera::viewHalfHeight() const {
@@ -35,13 +61,14 @@ float Camera::viewHalfHeight() const {
 }
 
 glm::vec4 Camera::clipRectOnScreen() const {
-  const glm::vec2 s = screenSize();
-  if (!orthographic || fitSize.x <= 0.0f || fitSize.y <= 0.0f) return {0.0f, 0.0f, s.x, s.y};
+  const glm::vec4 r = pixelRect();
+  if (!orthographic || fitSize.x <= 0.0f || fitSize.y <= 0.0f) return r;
+  const glm::vec2 s(r.z, r.w);
   const glm::vec2 clip = clipSize.x > 0.0f && clipSize.y > 0.0f ? clipSize : fitSize;
   const float h = viewHalfHeight();
   const float w = h * aspect();
   const glm::vec2 size = glm::min(glm::vec2(clip.x / (2.0f * w), clip.y / (2.0f * h)), glm::vec2(1.0f)) * s;
-  return {(s.x - size.x) * 0.5f, (s.y - size.y) * 0.5f, size.x, size.y};
+  return {r.x + (s.x - size.x) * 0.5f, r.y + (s.y - size.y) * 0.5f, size.x, size.y};
 }
 
 glm::mat4 Camera::viewMatrix() const {
@@ -72,8 +99,8 @@ glm::vec3 Camera::worldToViewportPoint(const glm::vec3& world) const {
 
 glm::vec3 Camera::worldToScreenPoint(const glm::vec3& world) const {
   const glm::vec3 v = worldToViewportPoint(world);
-  const glm::vec2 s = screenSize();
-  return {v.x * s.x, v.y * s.y, v.z};
+  const glm::vec4 r = pixelRect();
+  return {r.x + v.x * r.z, r.y + v.y * r.w, v.z};
 }
 
 glm::vec3 Camera::viewportToWorldPoint(const glm::vec3& viewport) const {
@@ -92,14 +119,14 @@ glm::vec3 Camera::viewportToWorldPoint(const glm::vec3& viewport) const {
 }
 
 glm::vec3 Camera::screenToWorldPoint(const glm::vec3& screen) const {
-  const glm::vec2 s = screenSize();
-  return viewportToWorldPoint({screen.x / s.x, screen.y / s.y, screen.z});
+  const glm::vec4 r = pixelRect();
+  return viewportToWorldPoint({(screen.x - r.x) / r.z, (screen.y - r.y) / r.w, screen.z});
 }
 
 Ray Camera::screenPointToRay(glm::vec2 screenPoint) const {
-  const glm::vec2 s = screenSize();
-  const float x = screenPoint.x / s.x;
-  const float y = screenPoint.y / s.y;
+  const glm::vec4 r = pixelRect();
+  const float x = (screenPoint.x - r.x) / r.z;
+  const float y = (screenPoint.y - r.y) / r.w;
   Ray ray;
   ray.origin = viewportToWorldPoint({x, y, nearClipPlane});
   // Aimed through the point one unit ahead, so that a near plane at 0 still gives a direction.

@@ -1,6 +1,10 @@
 #pragma once
-// A camera: projection, and the conversions between screen points and the world.
-// Screen points are pixels with the origin at the bottom left; the screen size is the world's input size.
+// A camera: projection, the part of the screen it draws into, the layers it draws, and the conversions
+// between screen points and the world. Screen points are pixels with the origin at the bottom left; the
+// screen size is the world's input size. Every active, enabled camera draws, in increasing depth.
+#include <cstdint>
+#include <vector>
+
 #include <glm/glm.hpp>
 
 #include "engine/core/Color.h"
@@ -8,6 +12,7 @@
 
 namespace engine {
 
+class GameObject;
 class World;
 
 struct Ray {
@@ -41,19 +46,31 @@ class Camera final : public Component {
   float farClipPlane = 1000.0f;
   Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
   CameraClear clearFlags = CameraClear::SolidColor;
-  /// Cameras draw in increasing depth order.
+  /// Cameras draw in increasing depth order (equal depths in creation order).
   float depth = 0.0f;
+  /// The part of the screen drawn into, as fractions of it: x, y of the bottom left corner, width, height.
+  glm::vec4 rect{0.0f, 0.0f, 1.0f, 1.0f};
+  /// The layers drawn: bit n set draws the objects of layer n (GameObject::layer).
+  std::uint32_t cullingMask = 0xFFFFFFFFu;
 
   /// The first active, enabled camera tagged "MainCamera", or nullptr.
   static Camera* main(World& world);
+  /// The active, enabled cameras in drawing order, leaving out those a later camera paints over wholly
+  /// (the whole screen cleared to a colour).
+  static void drawingOrder(World& world, std::vector<Camera*>& out);
 
+  bool drawsLayer(int layer) const { return (cullingMask >> (layer & 31)) & 1u; }
   /// Pixel size of the screen this camera draws to.
   glm::vec2 screenSize() const;
+  /// `rect` on the screen, in pixels (x, y of its bottom left corner, width, height), kept on the screen.
+  glm::vec4 pixelRect() const;
+  /// Covers the whole screen.
+  bool fullScreen() const;
   float aspect() const;
   /// Half the view height actually used (orthographic): `orthographicSize`, or more to fit `fitSize`.
   float viewHalfHeight() const;
   /// The rectangle drawn into when clipping, on the screen, in pixels (x, y of its bottom left corner,
-  /// width, height), never beyond the screen; the whole screen when there is nothing to fit.
+  /// width, height), never beyond the camera's rectangle, which it is when there is nothing to fit.
   glm::vec4 clipRectOnScreen() const;
   glm::mat4 viewMatrix() const;
   glm::mat4 projectionMatrix() const;

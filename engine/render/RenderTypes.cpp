@@ -141,7 +141,9 @@ void registerRenderTypes(TypeRegistry& registry) {
       .field("farClipPlane", &Camera::farClipPlane)
       .field("backgroundColor", &Camera::backgroundColor)
       .field("clearFlags", &Camera::clearFlags)
-      .field("depth", &Camera::depth);
+      .field("depth", &Camera::depth)
+      .field("rect", &Camera::rect)
+      .field("cullingMask", &Camera::cullingMask);
   registry.add<MeshRenderer>("MeshRenderer")
       .field("materials", &MeshRenderer::sharedMaterials)
       .field("sortingOrder", &MeshRenderer::sortingOrder)

@@ -101,12 +101,35 @@ void SceneRenderer::render(World& world) {
   glDepthMask(GL_TRUE);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 
-  Camera* camera = Camera::main(world);
-  if (!camera) {
+  Camera::drawingOrder(world, cameras_);
+  const bool covered = !cameras_.empty() && cameras_.front()->fullScreen() &&
+                       (cameras_.front()->clearFlags == CameraClear::SolidColor ||
+                        cameras_.front()->clearFlags == CameraClear::Skybox);
+  if (!covered) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    return;
   }
+  if (cameras_.empty()) return;
+  collectDrawn(world, drawn_);
+  const Camera* main = Camera::main(world);
+  for (Camera* camera : cameras_) renderCamera(world, camera, camera == main);
+  glViewport(0, 0, static_cast<GLsizei>(screen.x), static_cast<GLsizei>(screen.y));
+  glDisable(GL_SCISSOR_TEST);
+}
+
+void SceneRenderer::renderCamera(World& world, const Camera* camera, bool isMain) {
+  const QualitySettings& quality = QualitySettings::of(world);
+  // Drawing is mapped into the camera's rectangle (the viewport clips to it), and so is its clear.
+  const glm::vec4 area = camera->pixelRect();
+  const glm::ivec4 pixels(std::lround(area.x), std::lround(area.y), std::max(1L, std::lround(area.z)),
+                          std::max(1L, std::lround(area.w)));
+  glViewport(pixels.x, pixels.y, pixels.z, pixels.w);
+  const bool partial = !camera->fullScreen();
+  if (partial) {
+    glScissor(pixels.x, pixels.y, pixels.z, pixels.w);
+    glEnable(GL_SCISSOR_TEST);
+  }
+  glDepthMask(GL_TRUE);
   const Color bg = camera->backgroundColor;
   switch (camera->clearFlags) {
     case CameraClear::SolidColor:
@@ -117,6 +140,7 @@ void SceneRenderer::render(World& world) {
     case CameraClear::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
     case CameraClear::Nothing: break;
   }
+  glDisable(GL_SCISSOR_TEST);
 
   View view;
   view.viewProjection = camera->projectionMatrix() * camera->viewMatrix();
@@ -142,8 +166,8 @@ void SceneRenderer::render(World& world) {
   chain_.clear();
   const GLuint soft = res_->textures.soft();
 
-  collectDrawn(world, drawn_);
   for (GameObject* obj : drawn_) {
+    if (!camera->drawsLayer(obj->layer())) continue;
     MeshRenderer* renderer = nullptr;
     TextMesh* text = nullptr;
     bool rendererOff = false;
@@ -311,7 +335,7 @@ void SceneRenderer::render(World& world) {
   drawItems(transparent_, transparentOrder_, view, lighting);
   glDepthMask(GL_TRUE);
   glDisable(GL_CULL_FACE);
-  drawNavDebug(world, *res_, view.viewProjection, view.position);
+  if (isMain) drawNavDebug(world, *res_, view.viewProjection, view.position);
   glDisable(GL_SCISSOR_TEST);
 }
 

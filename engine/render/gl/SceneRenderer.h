@@ -1,6 +1,6 @@
 #pragma once
-// Draws the world from the main camera at the frame's drawing point: opaque renderers first, then
-// everything transparent (renderers of queue ≥ 2500, text meshes, particles, spot-light pools) back to
+// Draws the world at the frame's drawing point from every camera in depth order, each into its rectangle
+// of the screen and only the layers it draws: opaque renderers first, then everything transparent (renderers of queue ≥ 2500, text meshes, particles, spot-light pools) back to
 // front; the interface's draw list goes on top once the frame is over (drawInterface).
 #include <memory>
 #include <utility>
@@ -67,6 +67,8 @@ class SceneRenderer final : public System {
     std::uint32_t first = 0, count = 0;
   };
 
+  /// One camera's picture; the navigation overlay goes only into the main camera's.
+  void renderCamera(World& world, const Camera* camera, bool isMain);
   void drawItems(const std::vector<Item>& items, const std::vector<std::uint32_t>& order, const View& view,
                  const Lighting& lighting);
   /// `count` instances from `first`'s slot of the instance buffer, drawn as `first` says.
@@ -81,6 +83,7 @@ class SceneRenderer final : public System {
   std::unique_ptr<InterfacePainter> painter_;
   std::vector<Item> opaque_, transparent_;
   std::vector<GameObject*> drawn_;
+  std::vector<Camera*> cameras_;
   // Drawing order of the two lists (indices into them).
   std::vector<std::uint32_t> opaqueOrder_, transparentOrder_;
   int drawCalls_ = 0;

@@ -176,6 +176,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"NoName", R"({"objects": [{"tag": "Base"}]})", "an object has no \"name\""},
         BadFile{"UnknownObjectKey", R"({"objects": [{"name": "A", "postion": [0, 0, 0]}]})",
                 "object \"A\": unknown key \"postion\""},
+        BadFile{"LayerOutOfRange", R"({"objects": [{"name": "A", "layer": 32}]})",
+                "object \"A\": \"layer\" must be a whole number from 0 to 31, found 32"},
         BadFile{"ShortVector", R"({"objects": [{"name": "A", "position": [0, 0]}]})",
                 "field \"position\": expected an array of 3 numbers"}),
     [](const ::testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
