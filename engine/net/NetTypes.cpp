@@ -18,6 +18,7 @@ void registerNetTypes(TypeRegistry& registry) {
       .field("maxConnections", &NetworkManager::maxConnections)
       .field("syncInterval", &NetworkManager::syncInterval)
       .field("maxSyncBytesPerSecond", &NetworkManager::maxSyncBytesPerSecond)
+      .field("keepObjectsWhenStopped", &NetworkManager::keepObjectsWhenStopped)
       .field("playerPrefab", &NetworkManager::playerPrefab)
       .field("spawnPrefabs", &NetworkManager::spawnPrefabs);
   registry.add<ConnectionScreen>("ConnectionScreen")

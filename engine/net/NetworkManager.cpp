@@ -22,6 +22,7 @@ void NetworkManager::applySettings() {
   s.maxConnections = std::clamp(maxConnections, 1, 16);
   s.syncInterval = syncInterval > 0.0f ? syncInterval : 0.1f;
   s.maxSyncBytesPerSecond = std::max(1000, maxSyncBytesPerSecond);
+  s.keepObjectsWhenStopped = keepObjectsWhenStopped;
   s.playerTemplate = playerPrefab;
   s.startPositions.clear();
   for (auto* start : world().findObjectsOfType<NetworkStartPosition>())

@@ -26,6 +26,8 @@ class NetworkManager : public Behaviour {
   float syncInterval = 0.1f;
   /// Replicated state per client and second, bytes.
   int maxSyncBytesPerSecond = 100000;
+  /// The last match's objects stay on the field when the role stops (until the scene changes).
+  bool keepObjectsWhenStopped = false;
   /// Every connection's player object.
   TemplateRef playerPrefab;
   /// The other templates the server may spawn.

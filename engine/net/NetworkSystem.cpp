@@ -45,6 +45,7 @@ NetworkSystem::~NetworkSystem() {
 
 bool NetworkSystem::startServer(std::uint16_t port) {
   stop();
+  clearRetiredObjects();
   initialiseEnet();
   ENetAddress address{};
   address.host = ENET_HOST_ANY;
@@ -90,6 +91,7 @@ bool NetworkSystem::startHost(std::uint16_t port) {
 
 bool NetworkSystem::startClient(const std::string& address, std::uint16_t port) {
   stop();
+  clearRetiredObjects();
   initialiseEnet();
   ENetAddress server{};
   if (enet_address_set_host(&server, address.c_str()) != 0) {
@@ -142,8 +144,10 @@ void NetworkSystem::stop() {
     enet_host_destroy(impl_->host);
     impl_->host = nullptr;
   }
-  // The match's objects end with it, on the server as on the clients (a new match starts clean).
-  clearNetworkedObjects();
+  // The match's objects end with it, on the server as on the clients (a new match starts clean), unless
+  // the scene keeps the last match on the screen.
+  if (settings_.keepObjectsWhenStopped) retireNetworkedObjects();
+  else clearNetworkedObjects();
   connections_.clear();
   goneHere_.clear();
   impl_->server = Connection{};
@@ -292,6 +296,23 @@ void NetworkSystem::createPlayer(Connection& connection) {
   spawn(player, connection.id);
   if (local)
     for (auto* b : identity->behaviours()) b->onStartLocalPlayer();
+}
+
+void NetworkSystem::retireNetworkedObjects() {
+  for (auto& [id, handle] : objects_)
+    if (auto* identity = handle.get()) {
+      identity->netId_ = 0;
+      identity->isServer_ = identity->isClient_ = identity->hasAuthority_ = false;
+      retired_.push_back(handle);
+    }
+  objects_.clear();
+  spawnOrder_.clear();
+}
+
+void NetworkSystem::clearRetiredObjects() {
+  for (auto& handle : retired_)
+    if (auto* identity = handle.get()) world_.destroy(identity->gameObject());
+  retired_.clear();
 }
 
 void NetworkSystem::clearNetworkedObjects() {

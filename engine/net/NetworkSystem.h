@@ -49,6 +49,10 @@ struct NetSettings {
   std::vector<std::string> classSignature;
   /// A connection that sends this many malformed messages within ten seconds is dropped.
   int badMessageLimit = 20;
+  /// When the role stops, the match's objects stay where they were instead of going with it: no longer
+  /// networked (no id, no server or client side), still marked as the local player's where they were. A
+  /// finished or broken match thus stays on the screen until the scene changes; the next start clears them.
+  bool keepObjectsWhenStopped = false;
 };
 
 /// A role asked for on the command line, started by the scene's network manager.
@@ -155,6 +159,9 @@ class NetworkSystem : public System {
   void queue(Connection& to, const NetWriter& message);
   void createPlayer(Connection& connection);
   void clearNetworkedObjects();
+  /// The objects of the last match, kept in place after it stopped (keepObjectsWhenStopped).
+  void retireNetworkedObjects();
+  void clearRetiredObjects();
   void logLimited(std::string_view line);
   Connection* connectionById(int id);
   const TemplateRef* findTemplate(std::string_view path) const;
@@ -179,6 +186,8 @@ class NetworkSystem : public System {
   // Client: ids of copies removed here that the server has not removed yet.
   std::unordered_set<std::uint32_t> goneHere_;
   std::vector<TemplateRef> templates_;
+  // Objects of a stopped match left on the field.
+  std::vector<Handle<NetworkIdentity>> retired_;
   // Roles for the object the network is creating right now.
   struct PendingRoles {
     bool active = false;

@@ -47,7 +47,17 @@ engine::Text* textOf(engine::World& w, const char* name) {
 std::string wholeNumber(float value) { return std::to_string(static_cast<long long>(value)); }
 }  // namespace
 
-std::size_t matchPlayerCount(engine::World& world) { return world.findObjectsOfType<GameManagerMultiplayer>().size(); }
+std::size_t matchPlayerCount(engine::World& world) {
+  // A stopped match's objects stay on the field without an id: they are no players present.
+  std::size_t n = 0;
+  for (auto* player : world.findObjectsOfType<GameManagerMultiplayer>()) n += player->netId() != 0 ? 1 : 0;
+  return n;
+}
+
+void returnToMenu(engine::World& w) {
+  for (auto* screen : w.findObjectsOfType<engine::ConnectionScreen>()) screen->showGUI = true;
+  w.scenes().loadScene(w.scenes().activeScene().buildIndex);
+}
 
 std::string GameManagerMultiplayer::durationText(float seconds) {
   char buffer[48];
@@ -61,6 +71,10 @@ CharacterManagerMultiplayer* GameManagerMultiplayer::manager() const {
 
 void GameManagerMultiplayer::tagSide(const char* castleTag, bool red) {
   engine::Transform& self = transform();
+  // Both programs make both player objects from one template: the local player's keeps the name the
+  // touch strip looks for, the other is named for its side.
+  if (isLocalPlayer()) gameObject().setName("GameManagerMultiplayer");
+  else gameObject().setName(red ? "Player 1 (opponent)" : "Player 2 (opponent)");
   for (engine::Transform* child : self.children())
     if (!child->gameObject().getComponent<engine::Camera>()) child->gameObject().setTag(castleTag);
   const float x = self.position().x;
@@ -106,7 +120,9 @@ void GameManagerMultiplayer::start() {
   battleResultKilledAllies = textOf(w, "killed allies");
   if (battleResultPanel) {
     if (engine::Transform* back = battleResultPanel->transform().find("Back"))
-      if (auto* b = back->gameObject().getComponent<engine::Button>()) b->onClick.addListener([this] { backToMenu(); });
+      if (auto* b = back->gameObject().getComponent<engine::Button>(); b && b->onClick.listenerCount() == 0)
+        // The player objects may be gone by the time it is clicked; the world is not.
+        b->onClick.addListener([&w] { returnToMenu(w); });
     battleResultPanel->setActive(false);
   }
   if (auto* group = groupOf(state.connectionPanel.get())) alpha = group->alpha;
@@ -225,11 +241,7 @@ void GameManagerMultiplayer::endBattle(float player1Castle, float player2Castle,
   state.battleEnded = true;
 }
 
-void GameManagerMultiplayer::backToMenu() {
-  engine::World& w = world();
-  for (auto* screen : w.findObjectsOfType<engine::ConnectionScreen>()) screen->showGUI = true;
-  w.scenes().loadScene(w.scenes().activeScene().buildIndex);
-}
+void GameManagerMultiplayer::backToMenu() { returnToMenu(world()); }
 
 void GameManagerMultiplayer::CallRpcEndBattle(float player1Castle, float player2Castle, float duration,
                                               int player1kills, int player2kills) {

@@ -62,7 +62,9 @@ class GameManagerMultiplayer final : public engine::NetworkBehaviour {
   static constexpr float kStopDelay = 0.4f;
 };
 
-/// The match objects of the world (one per player present).
+/// The players present: the networked match objects of the world (one per player).
 std::size_t matchPlayerCount(engine::World& world);
+/// The result panel's way back: the connection screen shown again and the running scene loaded afresh.
+void returnToMenu(engine::World& world);
 
 }  // namespace game

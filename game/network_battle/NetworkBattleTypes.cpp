@@ -62,16 +62,7 @@ void registerNetworkBattleTypes() {
   G::registerMessages();
 
   using Mo = MobileMultiplayer;
-  registry.add<Mo>("MobileMultiplayer")
-      .field("moveRight", &Mo::moveRight)
-      .field("moveLeft", &Mo::moveLeft)
-      .field("moveUp", &Mo::moveUp)
-      .field("moveDown", &Mo::moveDown)
-      .field("buttons", &Mo::buttons)
-      .field("switchSelectionModeButton", &Mo::switchSelectionModeButton)
-      .field("moveUnits", &Mo::moveUnits)
-      .field("selectUnits", &Mo::selectUnits)
-      .field("cameraSpeed", &Mo::cameraSpeed);
+  registry.add<Mo>("MobileMultiplayer").field("moveUnits", &Mo::moveUnits).field("selectUnits", &Mo::selectUnits);
 
   registerNetBattleRun();
 

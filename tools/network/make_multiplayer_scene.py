@@ -41,8 +41,9 @@ def material(name, color, shader="lit"):
 
 mats = {
     "ground": f"{MAT}/ground.json",
-    "half_left": material("ground_left", [0.42, 0.36, 0.3, 1]),
-    "half_right": material("ground_right", [0.3, 0.36, 0.45, 1]),
+    # Each half leans towards its side's colour: player 1 red, player 2 blue.
+    "half_left": material("ground_left", [0.5, 0.34, 0.3, 1]),
+    "half_right": material("ground_right", [0.3, 0.36, 0.5, 1]),
     "centre": material("centre_line", [0.95, 0.95, 0.9, 1], "unlit"),
     "stone": material("castle_stone", [0.62, 0.6, 0.56, 1]),
     "roof": material("castle_roof", [0.3, 0.28, 0.26, 1]),
@@ -170,7 +171,8 @@ hud = {"name": "Game panel", "components": [stretch()], "children": [
      "children": [{"name": "Loading bar", "components": [rect([0.5, 0], [0, 6], [126, 10], [0.5, 0]),
                                                          image([1, 0, 0, 1], fillMethod="horizontal", fillAmount=0)]},
                   {"name": "Label", "components": [rect([0.5, 0.5], [0, 6], [140, 50]), text("BOMB", 24)]}]},
-    {"name": "Gold", "components": [rect([0.5, 0], [0, 150], [320, 40], [0.5, 0]), image([0, 0, 0, 0.5])], "children": [
+    # Above the unit buttons' top edge.
+    {"name": "Gold", "components": [rect([0.5, 0], [0, 160], [320, 40], [0.5, 0]), image([0, 0, 0, 0.5])], "children": [
         {"name": "Gold bar", "components": [rect([0.5, 0.5], [0, 0], [310, 30]),
                                             image([1, 0.8, 0.15, 1], fillMethod="horizontal", fillAmount=0)]},
         {"name": "Gold text", "components": [rect([0.5, 0.5], [0, 0], [310, 30]), text("0", 22, (1, 1, 1, 1))]}]},
@@ -186,7 +188,8 @@ connection = {"name": "Connection", "components": [stretch(), image([0.04, 0.05,
               "children": [{"name": "Waiting", "components": [rect([0.5, 0.5], [0, 0], [900, 80]),
                                                               text("Waiting for the other player…", 40, (1, 0.9, 0.5, 1))]}]}
 
-result = {"name": "Battle result", "components": [rect([0.5, 0.5], [0, 0], [620, 400]), image([0.1, 0.1, 0.12, 0.95]),
+# Raised a little so that it clears the gold bar below.
+result = {"name": "Battle result", "components": [rect([0.5, 0.5], [0, 45], [620, 400]), image([0.1, 0.1, 0.12, 0.95]),
                                                   {"type": "CanvasGroup"}], "children": [
     {"name": "result title", "components": [rect([0.5, 1], [0, -30], [560, 70], [0.5, 1]), text("", 54)]},
     {"name": "Duration label", "components": [rect([0.5, 0.5], [-120, 60], [240, 40]), text("Duration", 24, align="middleLeft")]},
@@ -198,13 +201,51 @@ result = {"name": "Battle result", "components": [rect([0.5, 0.5], [0, 0], [620,
     # The local player's match logic takes the click (the player objects come with the match).
     button("Back", [0.5, 0], [0, 50], [200, 56], [0.2, 0.3, 0.5, 1], "Back", [], 22)]}
 
-mobile = {"name": "Mobile multiplayer", "active": False, "components": [stretch(), {"type": "MobileMultiplayer",
-          "buttons": "Canvas/Mobile multiplayer/Buttons"}], "children": [
+def hold_button(name, anchor, pos, size, label, direction):
+    strip = "Mobile multiplayer"
+    calls_down = [call(strip, "MobileMultiplayer", "moveCameraButtonDown", argument=direction)]
+    calls_up = [call(strip, "MobileMultiplayer", "moveCameraButtonUp", argument=direction)]
+    return {"name": name, "components": [rect(anchor, pos, size), image([0.12, 0.14, 0.2, 0.8]),
+                                         {"type": "HoldButton", "onPress": calls_down, "onRelease": calls_up}],
+            "children": [{"name": "Label", "components": [rect([0.5, 0.5], [0, 0], size), text(label, 30)]}]}
+
+
+# The touch strip: camera arrows on the left above the unit buttons, the deploy and gesture switches on the
+# right above the bomb. Taken out of the scene when the run is not by touch (--touch-layout off).
+mobile = {"name": "Mobile multiplayer", "components": [
+    {"type": "Canvas", "scaleMode": "expand", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5,
+     "sortingOrder": 2},
+    {"type": "MobileMultiplayer", "moveUnits": "pictures/generated/field/move_units.png",
+     "selectUnits": "pictures/generated/field/select_units.png"}], "children": [
     {"name": "Buttons", "components": [stretch()], "children": [
-        button("Deploy units button", [0, 0.5], [60, 0], [100, 60], [1, 0, 0, 1], "Deploy",
-               [call("Canvas/Mobile multiplayer", "MobileMultiplayer", "toggleDeployMode")], 18),
-        button("Move units button", [0, 0.5], [60, -80], [100, 60], [1, 1, 1, 1], "Move/Select",
-               [call("Canvas/Mobile multiplayer", "MobileMultiplayer", "switchSelectionMode")], 16, [0.1, 0.1, 0.1, 1])]}]}
+        hold_button("Camera up", [0, 0.5], [90, 70], [64, 64], "^", "up"),
+        hold_button("Camera down", [0, 0.5], [90, -70], [64, 64], "v", "down"),
+        hold_button("Camera left", [0, 0.5], [20, 0], [64, 64], "<", "left"),
+        hold_button("Camera right", [0, 0.5], [160, 0], [64, 64], ">", "right"),
+        button("Deploy units button", [1, 0.5], [-80, 50], [130, 60], [1, 0, 0, 1], "Deploy",
+               [call("Mobile multiplayer", "MobileMultiplayer", "toggleDeployMode")], 20),
+        {"name": "Switch selection mode button", "components": [
+            rect([1, 0.5], [-80, -30], [64, 64]),
+            image([1, 1, 1, 1], texture="pictures/generated/field/select_units.png"),
+            {"type": "Button", "onClick": [call("Mobile multiplayer", "MobileMultiplayer", "switchSelectionMode")]}]}]}]}
+
+
+# The settings menu of the field battle, as its generator wrote it, in its multiplayer form: opening it
+# never stops the match.
+def field_settings():
+    field = read_json("scenes/GameScene.json")["objects"]
+    canvas = next(o for o in field if o["name"] == "Canvas")
+    menu = copy.deepcopy(next(c for c in canvas["children"] if c["name"] == "Settings menu"))
+    settings = copy.deepcopy(next(o for o in field if o["name"] == "Settings"))
+    for c in settings["components"]:
+        if c["type"] == "Settings":
+            c["multiplayer"] = True
+    return menu, settings
+
+
+settings_menu, settings_object = field_settings()
+hud["children"].append(button("Settings button", [0.5, 1], [0, -36], [150, 40], [0.2, 0.2, 0.25, 0.9], "Settings",
+                              [call("Settings", "Settings", "openSettingsMenu")], 16))
 
 
 def scene(name, player, start_x=40):
@@ -234,9 +275,13 @@ def scene(name, player, start_x=40):
              "backgroundColor": [0.55, 0.72, 0.9, 1]}]},
         {"name": "Canvas", "components": [{"type": "Canvas", "scaleMode": "scaleWithScreenSize",
                                             "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5}],
-         "children": [hud, mobile, result, connection]},
+         "children": [hud, result, settings_menu, connection]},
+        mobile,
+        settings_object,
         {"name": "Network manager", "components": [
+            # The finished match stays on the screen behind its result.
             {"type": "NetworkManager", "networkPort": 7777, "maxConnections": 2, "syncInterval": 0.1,
+             "keepObjectsWhenStopped": True,
              "playerPrefab": player,
              "spawnPrefabs": [f"{TPL}/{n}.json" for n, _, _ in UNITS] +
                              [f"{TPL}/{e}.json" for e in ("Arrow", "DieEffect", "NewUnitEffect", "BombExplosion")]},
