@@ -102,9 +102,10 @@ TEST(MultiplayerScene, EveryButtonLeadsSomewhereAndThePlayersAreToldApart) {
           EXPECT_TRUE(!b->onClick.persistentCalls.empty() || b->onClick.listenerCount() > 0)
               << pathOf(*object) << " does nothing";
         }
-        if (auto* h = object->getComponent<engine::HoldButton>())
+        if (auto* h = object->getComponent<engine::HoldButton>()) {
           EXPECT_TRUE(!h->onPress.persistentCalls.empty() && !h->onRelease.persistentCalls.empty())
               << pathOf(*object) << " does nothing";
+        }
       }
       // Unit buttons, bomb, selection, settings (with its tabs, mute and close), back, and the strip's two.
       EXPECT_GE(buttons, touch ? 15 : 13);
