@@ -1,10 +1,11 @@
 // The field battle scene as shipped, played headless through taps: the briefing closed, soldiers bought
 // and placed, walking and fighting, gold from kills, a bomb, a victory by the level's goal and the next
-// level unlocked. And the command line's report of an autoplayed battle.
+// level unlocked; the minimap and its marks. And the command line's report of an autoplayed battle.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -13,6 +14,8 @@
 #include "engine/input/Input.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/RectTransform.h"
 #include "game/field_battle/CharacterManager.h"
 #include "game/field_battle/FieldBattleState.h"
@@ -117,6 +120,61 @@ TEST(GameScene, TapsPlayALevelToVictoryAndUnlockTheNext) {
   EXPECT_GT(s.state().gold + spent, 100 + income);
   EXPECT_EQ(s.world.prefs().getString("VexUnlockedLevel"), "2");
   EXPECT_TRUE(s.world.find("Victory panel"));
+}
+
+// The minimap button shows a camera over the whole field inside the lower right box; it draws the marks
+// of soldiers and castles in their side's colour, which the main camera leaves out.
+TEST(GameScene, TheMinimapShowsSideColouredMarksOfSoldiersAndCastlesInItsBox) {
+  Scene s;
+  for (int i = 0; i < 40; ++i) s.frame();
+  s.tapUi("Continue");
+  game::Manager* battle = s.world.findObjectOfType<game::Manager>();
+  ASSERT_NE(battle, nullptr);
+  engine::GameObject* minimap = battle->Minimap.get();
+  ASSERT_NE(minimap, nullptr);
+  EXPECT_FALSE(minimap->activeSelf()) << "off until the button is pressed";
+  s.tapUi("hide minimap");
+  s.frame();
+  ASSERT_TRUE(minimap->activeSelf());
+  auto* map = minimap->getComponent<engine::Camera>();
+  engine::Camera* main = engine::Camera::main(s.world);
+  ASSERT_TRUE(map && main && map != main);
+
+  // The camera's rectangle is the box the battle frames (top-left origin there, bottom-left here).
+  const engine::Rect box = battle->minimapRect();
+  const glm::vec4 drawn = map->pixelRect();
+  EXPECT_NEAR(drawn.x, box.x, 1.0f);
+  EXPECT_NEAR(drawn.y, 720.0f - box.y - box.height, 1.0f);
+  EXPECT_NEAR(drawn.z, box.width, 1.0f);
+  EXPECT_NEAR(drawn.w, box.height, 1.0f);
+  EXPECT_GT(map->depth, main->depth) << "drawn over the main picture";
+  // The whole field is in view.
+  for (glm::vec3 corner : {glm::vec3(-40, 0, -45), glm::vec3(40, 0, 45)}) {
+    const glm::vec3 at = map->worldToScreenPoint(corner);
+    EXPECT_TRUE(at.x >= drawn.x - 1 && at.x <= drawn.x + drawn.z + 1 && at.y >= drawn.y - 1 && at.y <= drawn.y + drawn.w + 1)
+        << corner.x << "," << corner.z;
+  }
+
+  s.tapAt(s.screenOf({0.0f, 0.0f, -14.0f}));  // a swordsman
+  for (int i = 0; i < 30 * 20 && s.world.findGameObjectsWithTag("Enemy").empty(); ++i) s.frame();
+  std::map<std::string, engine::Color> colours;
+  for (const char* tag : {"Knight", "Enemy", "Player Castle", "Enemy Castle"}) {
+    const auto objects = s.world.findGameObjectsWithTag(tag);
+    ASSERT_FALSE(objects.empty()) << tag;
+    for (engine::GameObject* obj : objects) {
+      engine::Transform* mark = obj->transform().find("Minimap mark");
+      ASSERT_NE(mark, nullptr) << obj->name();
+      const int layer = mark->gameObject().layer();
+      EXPECT_TRUE(map->drawsLayer(layer) && !main->drawsLayer(layer)) << obj->name();
+      EXPECT_TRUE(main->drawsLayer(obj->layer()) && !map->drawsLayer(obj->layer())) << obj->name();
+      auto* renderer = mark->gameObject().getComponent<engine::MeshRenderer>();
+      ASSERT_TRUE(renderer && renderer->drawnMaterial()) << obj->name();
+      colours[tag] = renderer->drawnMaterial()->color();
+    }
+  }
+  EXPECT_EQ(colours["Knight"], colours["Player Castle"]);
+  EXPECT_EQ(colours["Enemy"], colours["Enemy Castle"]);
+  EXPECT_NE(colours["Knight"], colours["Enemy"]);
 }
 
 TEST(GameScene, AutoplayedRunReportsADecidedBattle) {

@@ -6,7 +6,8 @@
 - field/move_units.png, field/select_units.png: the two faces of the touch strip's gesture switch
   (a tap sends the selection somewhere / a drag draws a box round soldiers);
 - field/cursor_deploy.png, field/cursor_select.png: the pointer in deploy and in selection mode, with the
-  point at the top-left corner.
+  point at the top-left corner;
+- field/minimap_frame.png: the minimap's frame, stretched round the box with its middle left clear.
 """
 import os
 import struct
@@ -115,3 +116,9 @@ for y in range(18, 31, 4):
     p.rect(17, y, 19, y + 2, BLUE)
     p.rect(29, y, 31, y + 2, BLUE)
 p.save("cursor_select.png")
+
+p = Pic(16, 16)
+p.rect(0, 0, 16, 16, DARK)
+p.rect(1, 1, 15, 15, (200, 205, 215, 255))
+p.rect(4, 4, 12, 12, (0, 0, 0, 0))
+p.save("minimap_frame.png")

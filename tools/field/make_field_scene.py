@@ -96,7 +96,22 @@ mats = {
     "puff": material("puff", [1, 1, 1, 1], "unlitTransparent"),
     "flash": material("flash", [1, 1, 1, 1], "additive"),
     "arrow": material("arrow", [1.0, 0.95, 0.6, 1], "unlit"),
+    "map_ground": material("minimap_ground", [0.2, 0.32, 0.18, 1], "unlit"),
+    "map_player": material("minimap_player", [0.3, 0.6, 1.0, 1], "unlit"),
+    "map_enemy": material("minimap_enemy", [1.0, 0.28, 0.2, 1], "unlit"),
 }
+
+# What the minimap's camera draws, and the main camera leaves out: the field's outline and a mark in its
+# side's colour on every soldier and castle.
+MINIMAP_LAYER = 8
+ALL_LAYERS = 0xFFFFFFFF
+
+
+def minimap_mark(player, size, sorting=2):
+    return {"name": "Minimap mark", "layer": MINIMAP_LAYER, "position": [0, 0.2, 0], "rotation": [90, 0, 0],
+            "scale": [size, size, 1],
+            "components": [renderer("disc" if sorting == 2 else "quad", mats["map_player" if player else "map_enemy"],
+                                    sortingOrder=sorting)]}
 
 
 # --- soldiers ----------------------------------------------------------------------------------------
@@ -119,7 +134,7 @@ def soldier(name, figure, side, tunic, stats, scale=1.6, extra_children=(), extr
         "components": [{"type": "MeshRenderer", "materials": [tunic]}]}
     if head:
         torso["children"].append({"name": "Head", "children": [head]})
-    children = [{"name": "Hips", "children": [torso]}, health_bar(name, side)]
+    children = [{"name": "Hips", "children": [torso]}, health_bar(name, side), minimap_mark(not enemy, 2.2)]
     if not enemy:
         children.append({"name": "selected object", "position": [0, 0.05, 0], "rotation": [90, 0, 0],
                          "scale": [1.6, 1.6, 1], "active": False,
@@ -202,6 +217,7 @@ def castle(name, tag, pos, stone, roof):
         {"name": "Tower R", "position": [3.2, 4.5, 0], "scale": [2.4, 4.5, 2.4], "components": [renderer("cylinder", stone)]},
         {"name": "Roof", "position": [0, 6.6, 0], "scale": [6.6, 1.2, 6.6], "components": [renderer("cube", roof)]},
         {"name": "Flag", "position": [0, 8.8, 0], "scale": [0.25, 3.2, 0.25], "components": [renderer("cube", mats["flag_gold"])]},
+        minimap_mark(tag == "Player Castle", 7, sorting=1),
     ]}
 
 
@@ -388,7 +404,7 @@ ground_w, ground_d = 80, 90
 objects = [
     {"name": "Main Camera", "tag": "MainCamera", "position": [0, 40, -56], "rotation": [36, 0, 0], "components": [
         {"type": "Camera", "fieldOfView": 50, "nearClipPlane": 0.5, "farClipPlane": 400,
-         "backgroundColor": [0.55, 0.72, 0.9, 1]},
+         "backgroundColor": [0.55, 0.72, 0.9, 1], "cullingMask": ALL_LAYERS & ~(1 << MINIMAP_LAYER)},
         {"type": "AudioListener"},
         {"type": "CamController", "boundsMin": [-ground_w / 2, 14, -ground_d / 2 - 30],
          "boundsMax": [ground_w / 2, 70, ground_d / 2 - 10]}]},
@@ -420,7 +436,13 @@ objects += [
         {"type": "Light", "lightType": "spot", "color": [1, 0.4, 0.2, 1], "intensity": 3, "range": 90, "spotAngle": 12}],
      "children": [{"name": "Area", "position": [0, 0, 74.9], "scale": [12, 12, 1],
                    "components": [renderer("disc", mats["bomb_range"], sortingOrder=1)]}]},
-    {"name": "Minimap", "active": False},
+    # The whole field from straight above, into the box the battle frames in the lower right corner.
+    {"name": "Minimap", "active": False, "position": [0, 80, 0], "rotation": [90, 0, 0], "components": [
+        {"type": "Camera", "orthographic": True, "fitSize": [ground_w + 2, ground_d + 2], "nearClipPlane": 1,
+         "farClipPlane": 200, "depth": 1, "rect": [0.795, 0, 0.205, 0.31], "cullingMask": 1 << MINIMAP_LAYER,
+         "backgroundColor": [0.08, 0.1, 0.08, 1]}]},
+    {"name": "Minimap field", "layer": MINIMAP_LAYER, "scale": [ground_w / 10, 1, ground_d / 10],
+     "components": [renderer("plane", mats["map_ground"])]},
     {"name": "Canvas", "components": [{"type": "Canvas", "scaleMode": "expand",
                                         "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5}],
      "children": [hud, victory, defeat, pause, settings_menu]},
@@ -446,7 +468,7 @@ objects += [
          "bombExplosion": f"{TPL}/BombExplosion.json",
          "addedGold500Text": "Canvas/Game panel/added 200 gold text"},
         {"type": "Manager", "destroyCastle": True, "killEnemies": 40, "timeSeconds": 0,
-         "menuTapSfx": "sounds/generated/menu_click.wav", "minimap": {"backgroundColor": [0, 0, 0, 0.5]},
+         "menuTapSfx": "sounds/generated/menu_click.wav", "minimap": {"background": "pictures/generated/field/minimap_frame.png", "border": [6, 6, 6, 6]},
          "Minimap": "Minimap", "showMinimap": False},
         {"type": "EnemySpawner", "enemy": f"{TPL}/Raider.json", "enemy2": f"{TPL}/Brute.json",
          "enemy3": f"{TPL}/Skirmisher.json"},

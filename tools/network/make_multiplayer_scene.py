@@ -80,6 +80,8 @@ def networked_soldier(name):
     if not any(c["type"] == "CapsuleCollider" for c in comps):
         comps.append({"type": "CapsuleCollider", "radius": 0.25, "height": 1.3, "center": [0, 1.2, 0]})
     obj["components"] = [{"type": "NetworkIdentity"}, {"type": "NetworkTransform"}] + comps
+    # This battle has no minimap.
+    obj["children"] = [c for c in obj["children"] if c["name"] != "Minimap mark"]
     for child in obj["children"]:
         if child["name"] == "Health":
             child["active"] = True
