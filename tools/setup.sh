@@ -10,6 +10,7 @@ packages=(
   nlohmann-json3-dev libspdlog-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   uuid-dev xvfb xauth
+  iproute2 nftables vde-switch vde-wirefilter
   clang libclang-rt-14-dev llvm
 )
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <future>
 #include <map>
 #include <memory>
@@ -37,17 +38,8 @@ std::map<unsigned, std::pair<float, float>> soldiers(const std::string& out) {
   return found;
 }
 
-TEST(TwoPrograms, AHostAndAClientPlayAMatchToTheSameEnd) {
-  const int port = 20000 + static_cast<int>(getpid() % 20000);
-  const std::string common = std::string(GARRISON_EXECUTABLE) + " --headless --autoplay --scene \"Multiplayer quick\"" +
-                             " --frames 30000 --data-dir " + ::testing::TempDir() + "two_programs_";
-  auto host = std::async(std::launch::async, [&] {
-    return run(common + "host --host --port " + std::to_string(port) + " 2>/dev/null");
-  });
-  usleep(300 * 1000);
-  const std::string client = run(common + "client --join 127.0.0.1:" + std::to_string(port) + " 2>/dev/null");
-  const std::string hosted = host.get();
-
+// Both programs saw the match end, with one result each, the same duration and the kill counts swapped.
+void expectTheSameEnd(const std::string& hosted, const std::string& client) {
   EXPECT_EQ(value(hosted, "role"), "host");
   EXPECT_EQ(value(client, "role"), "client");
   ASSERT_EQ(value(hosted, "battleEnded"), "1") << hosted;
@@ -58,6 +50,26 @@ TEST(TwoPrograms, AHostAndAClientPlayAMatchToTheSameEnd) {
   EXPECT_NE(value(hosted, "duration").find('s'), std::string::npos);
   EXPECT_EQ(value(hosted, "killedEnemies"), value(client, "killedAllies"));
   EXPECT_EQ(value(hosted, "killedAllies"), value(client, "killedEnemies"));
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST(TwoPrograms, AHostAndAClientPlayAMatchToTheSameEnd) {
+  const int port = 20000 + static_cast<int>(getpid() % 20000);
+  const std::string common = std::string(GARRISON_EXECUTABLE) + " --headless --autoplay --scene \"Multiplayer quick\"" +
+                             " --frames 30000 --data-dir " + ::testing::TempDir() + "two_programs_";
+  auto host = std::async(std::launch::async, [&] {
+    return run(common + "host --host --port " + std::to_string(port) + " 2>/dev/null");
+  });
+  usleep(300 * 1000);
+  const std::string client = run(common + "client --join 127.0.0.1:" + std::to_string(port) + " 2>/dev/null");
+  const std::string hosted = host.get();
+  expectTheSameEnd(hosted, client);
 
   // The field as the host froze it, and as the client last saw it.
   const auto atHost = soldiers(hosted), atClient = soldiers(client);
@@ -68,6 +80,26 @@ TEST(TwoPrograms, AHostAndAClientPlayAMatchToTheSameEnd) {
     ASSERT_NE(it, atClient.end()) << "soldier " << id << " is missing on the client";
     EXPECT_LT(std::hypot(p.first - it->second.first, p.second - it->second.second), 0.5f) << "soldier " << id;
   }
+}
+
+// The same match with each program in a network namespace of its own, over a link of 150 ms round trip,
+// 20 ms of jitter and 3 % loss each way (tools/network/bad_link_match.sh makes it and takes it down).
+TEST(TwoPrograms, AMatchOverABadLinkStillEndsTheSameOnBothSides) {
+  const std::string out = ::testing::TempDir() + "bad_link_" + std::to_string(getpid());
+  const auto script = test_support::runCommand(std::string("bash ") + GARRISON_TEST_FIXTURES +
+                                               "/../../tools/network/bad_link_match.sh " + GARRISON_EXECUTABLE +
+                                               " " + out + " -- --scene \"Multiplayer quick\" 2>&1");
+  if (script.exitCode == 77) GTEST_SKIP() << script.output;
+  ASSERT_EQ(script.exitCode, 0) << script.output;
+  // The link really is a bad one: the probes before the match took about 150 ms there and back.
+  const std::string link = readFile(out + "/link.txt");
+  float median = 0.0f;
+  const auto at = link.find("median=");
+  ASSERT_NE(at, std::string::npos) << link;
+  median = std::stof(link.substr(at + 7));
+  EXPECT_GT(median, 120.0f) << link;
+  EXPECT_LT(median, 260.0f) << link;
+  expectTheSameEnd(readFile(out + "/host.out"), readFile(out + "/client.out"));
 }
 
 }  // namespace
