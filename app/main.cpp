@@ -70,6 +70,9 @@ int main(int argc, char** argv) {
   app.add_option("--touch-layout", options.touchLayout,
                  "The field battle's on-screen touch controls: on, off or auto (by the device's main input)")
       ->check(CLI::IsMember({"on", "off", "auto"}));
+  app.add_option("--field-level", options.fieldLevel,
+                 "Field battle: play this level (stored as the current level, and unlocked, before the first scene)")
+      ->check(CLI::Range(1, 999));
   app.add_option("--bench-frames", benchFrames, "Draw this many frames as fast as possible, print frame_ms, exit")
       ->check(CLI::PositiveNumber);
   bool separateDraws = false;

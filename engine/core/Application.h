@@ -35,6 +35,7 @@ struct RunOptions {
   bool hostAds = false;           // desktop host: adverts enabled
   long long hashEvery = 0;        // print the state hash every this many frames (0: never)
   std::string touchLayout = "auto";  // the field battle's touch controls: "on", "off" or "auto" (by device)
+  int fieldLevel = 0;             // the field battle's level to play, stored before the first scene (0: as saved)
 };
 
 /// Shows frames and delivers input: the window, or nothing at all (headless).

@@ -90,7 +90,9 @@ TEST_F(ForecastTest, ForecastComesTrueWhenNothingIntervenes) {
     // An enemy garrison counts while it shows, as in the glance after an attack.
     m.target->showPopulationAfterAttack = c.target.side == Side::enemy;
     const std::string said = forecastNow(m, c.troops);
-    if (*c.expected) EXPECT_EQ(said, c.expected);
+    if (*c.expected) {
+      EXPECT_EQ(said, c.expected);
+    }
     EXPECT_EQ(sendAndSee(m, c.troops), said);
   }
 }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -109,8 +110,9 @@ TEST(GameScene, TapsPlayALevelToVictoryAndUnlockTheNext) {
   EXPECT_FALSE(s.state().gameOver);
   EXPECT_GE(placed, 5);
   EXPECT_GE(bombs, 1);
-  // The level's goals: its castles down, or 40 kills.
-  EXPECT_TRUE(battle->enemyCastleStrength <= 0.0f || s.state().enemiesKilled >= 40) << s.state().enemiesKilled;
+  // The level's goals: its castles down, or its kill goal.
+  EXPECT_TRUE(battle->enemyCastleStrength <= 0.0f || s.state().enemiesKilled >= battle->killEnemies)
+      << s.state().enemiesKilled;
   EXPECT_GT(s.state().enemiesKilled, 0);
   if (first) {
     EXPECT_GT(glm::distance(first->transform().position(), firstAt), 5.0f) << "soldiers walk";
@@ -188,6 +190,22 @@ TEST(GameScene, AutoplayedRunReportsADecidedBattle) {
     EXPECT_NE(out.find(key), std::string::npos) << key;
   EXPECT_TRUE(out.find("report: victory=1") != std::string::npos || out.find("report: gameOver=1") != std::string::npos)
       << out;
+}
+
+TEST(GameScene, TheLevelChosenOnTheCommandLineIsPlayedAndUnlockedWithoutLosingAHigherOne) {
+  const std::string data = ::testing::TempDir() + "field_level_choice";
+  std::filesystem::remove_all(data);
+  const auto run = [&](int level) {
+    return test_support::runCommand(std::string(GARRISON_EXECUTABLE) + " --headless --scene GameScene --frames 3" +
+                                    " --field-level " + std::to_string(level) + " --data-dir " + data +
+                                    " 2>/dev/null").output;
+  };
+  std::string out = run(12);
+  EXPECT_NE(out.find("report: VexCurrentLevel=12\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("report: VexUnlockedLevel=12\n"), std::string::npos) << out;
+  out = run(3);
+  EXPECT_NE(out.find("report: VexCurrentLevel=3\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("report: VexUnlockedLevel=12\n"), std::string::npos) << out;
 }
 
 TEST(GameScene, TheTouchLayoutIsInTheSceneExactlyWhenAskedFor) {

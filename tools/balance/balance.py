@@ -55,11 +55,11 @@ def play(garrison, level, seed, assets=None):
     return result, seconds
 
 
-def measure(garrison, levels, jobs, assets=None, seeds=SEEDS):
-    """{level: [(result, seconds) by seed]}"""
+def measure(garrison, levels, jobs, assets=None, seeds=SEEDS, run=play):
+    """{level: [run(garrison, level, seed, assets) by seed]}"""
     runs = {}
     with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
-        futures = {pool.submit(play, garrison, level, seed, assets): (level, seed) for level in levels for seed in seeds}
+        futures = {pool.submit(run, garrison, level, seed, assets): (level, seed) for level in levels for seed in seeds}
         for future in concurrent.futures.as_completed(futures):
             level, seed = futures[future]
             runs.setdefault(level, {})[seed] = future.result()

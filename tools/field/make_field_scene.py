@@ -467,7 +467,7 @@ objects += [
          "newUnitEffect": f"{TPL}/NewUnitEffect.json", "bombLoadingSpeed": 0.05, "BombRange": 12,
          "bombExplosion": f"{TPL}/BombExplosion.json",
          "addedGold500Text": "Canvas/Game panel/added 200 gold text"},
-        {"type": "Manager", "destroyCastle": True, "killEnemies": 40, "timeSeconds": 0,
+        {"type": "Manager", "destroyCastle": True, "killEnemies": 100, "timeSeconds": 0,
          "menuTapSfx": "sounds/generated/menu_click.wav", "minimap": {"background": "pictures/generated/field/minimap_frame.png", "border": [6, 6, 6, 6]},
          "Minimap": "Minimap", "showMinimap": False},
         {"type": "EnemySpawner", "enemy": f"{TPL}/Raider.json", "enemy2": f"{TPL}/Brute.json",

@@ -5,6 +5,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/World.h"
+#include "engine/prefs/Prefs.h"
 #include "game/field_battle/FieldBattleState.h"
 #include "game/field_battle/Manager.h"
 #include "game/field_battle/autoplay/FieldAutoplayer.h"
@@ -25,6 +26,16 @@ std::string number(float v) {
   char buf[32];
   const auto r = std::to_chars(buf, buf + sizeof buf, v);
   return std::string(buf, r.ptr);
+}
+
+// The level as the level selection leaves it: current, and unlocked at least that far.
+void chooseFieldLevel(engine::World& world, int level) {
+  engine::Prefs& store = world.prefs();
+  store.setString("VexCurrentLevel", std::to_string(level));
+  const std::string saved = store.getString("VexUnlockedLevel", "1");
+  int unlocked = 1;
+  std::from_chars(saved.data(), saved.data() + saved.size(), unlocked);
+  if (unlocked < level) store.setString("VexUnlockedLevel", std::to_string(level));
 }
 
 }  // namespace
@@ -52,6 +63,7 @@ void registerFieldRun() {
     run.maxGameSeconds = options.maxGameSeconds;
     FieldBattleState::of(world).touchLayout =
         options.touchLayout == "on" ? 1 : options.touchLayout == "off" ? 0 : -1;
+    if (options.fieldLevel > 0) chooseFieldLevel(world, options.fieldLevel);
     if (options.autoplay) world.addSystem<FieldAutoplayer>(world, options.seed);
   });
   engine::Application::addStopCondition([](engine::World& world) {
