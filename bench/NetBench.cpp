@@ -1,163 +1,139 @@
-// Costs of the network layer: decoding and running one command on the server, and the bytes a host
-// sends to its client for a large battle's replicated state.
+// Costs of the network layer on the two-player battle's own level data ("Multiplayer demo", its
+// networked soldier templates): decoding and running one move order on the server, and the bytes a host
+// sends its client while a large battle's soldiers fight.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <memory>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
-#include "engine/net/NetworkBehaviour.h"
-#include "engine/net/NetworkIdentity.h"
+#include "engine/net/NetworkManager.h"
 #include "engine/net/NetworkSystem.h"
-#include "engine/net/NetworkTransform.h"
+#include "game/Registration.h"
+#include "game/field_battle/Castle.h"
+#include "game/field_battle/FieldBattleState.h"
+#include "game/network_battle/CharacterManagerMultiplayer.h"
+#include "game/network_battle/CharacterMultiplayer.h"
+#include "game/network_battle/GameManagerMultiplayer.h"
 #include "game/network_battle/NetworkCalls.h"
-#include "game/network_battle/SoldierSyncVars.h"
 
 namespace {
 
-// A soldier as the battle replicates it: the three values with their setters, and the move order.
-class BenchSoldier final : public engine::NetworkBehaviour {
- public:
-  game::SoldierSyncVars vars;
-  glm::vec3 order{0.0f};
-  int orders = 0;
+constexpr double kFrame = 1.0 / 60.0;
 
-  void CmdGoToClickedPosition(const glm::vec3& position) {
-    order = position;
-    ++orders;
-  }
-  void NetworkclickedPosition(const glm::vec3& v) {
-    vars.clickedPosition = v;
-    setDirtyBit(game::SoldierSyncVars::kClickedPositionBit);
-  }
-  void NetworkcurrentTargetPosition(const glm::vec3& v) {
-    vars.currentTargetPosition = v;
-    setDirtyBit(game::SoldierSyncVars::kCurrentTargetPositionBit);
-  }
-  void NetworkgoingToClickedPos(bool v) {
-    vars.goingToClickedPos = v;
-    setDirtyBit(game::SoldierSyncVars::kGoingToClickedPosBit);
-  }
-  void onSerialize(engine::NetWriter& out, bool initialState) override { vars.write(out, syncVarDirtyBits(), initialState); }
-  void onDeserialize(engine::NetReader& in, bool initialState) override {
-    game::SoldierSyncVars next = vars;
-    if (next.read(in, initialState) && !isServer()) vars = next;
-  }
-};
-
-// Moves every soldier and changes its three values each frame, on the server.
-class BattleDriver final : public engine::Behaviour {
- public:
-  std::vector<engine::Handle<BenchSoldier>> soldiers;
-  void update() override {
-    const float t = time().time();
-    for (std::size_t i = 0; i < soldiers.size(); ++i) {
-      BenchSoldier* s = soldiers[i].get();
-      if (!s) continue;
-      const float phase = t + static_cast<float>(i) * 0.01f;
-      const glm::vec3 at(std::sin(phase) * 20.0f, 0.0f, std::cos(phase) * 20.0f + static_cast<float>(i % 50));
-      s->transform().setPosition(at);
-      s->transform().setEulerAngles({0.0f, phase * 57.3f, 0.0f});
-      s->NetworkclickedPosition(at + glm::vec3(1, 0, 1));
-      s->NetworkcurrentTargetPosition(at + glm::vec3(0, 0, 3));
-      s->NetworkgoingToClickedPos((static_cast<int>(phase * 10.0f) & 1) != 0);
-    }
-  }
-};
-
-void registerOnce() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  engine::TypeRegistry::global().add<BenchSoldier>("BenchSoldier");
-  engine::NetClassRegistry::global().addClass("BenchSoldier", 0);
-  // The battle's own move order, unless its real class has taken the identifier already.
-  if (!engine::NetClassRegistry::global().find(game::msg::CmdGoToClickedPosition.identifier))
-    game::registerHandler<BenchSoldier>(game::msg::CmdGoToClickedPosition,
-                                        [](engine::NetworkBehaviour& self, engine::NetReader& in) {
-                                          if (!game::commandHandlerMayRun(self, game::msg::CmdGoToClickedPosition))
-                                            return true;
-                                          const glm::vec3 position = in.readVector();
-                                          if (!in.finish()) return false;
-                                          static_cast<BenchSoldier&>(self).CmdGoToClickedPosition(position);
-                                          return true;
-                                        });
-}
-
-engine::TemplateRef soldierTemplate(bool withTransform) {
-  std::vector<std::unique_ptr<engine::GameObject>> nodes;
-  nodes.push_back(std::make_unique<engine::GameObject>(nullptr, "Soldier"));
-  engine::setTypeName(nodes.front()->addComponent<engine::NetworkIdentity>(), "NetworkIdentity");
-  engine::setTypeName(nodes.front()->addComponent<BenchSoldier>(), "BenchSoldier");
-  if (withTransform) engine::setTypeName(nodes.front()->addComponent<engine::NetworkTransform>(), "NetworkTransform");
-  return std::make_shared<const engine::Template>(withTransform ? "templates/bench/soldier.json"
-                                                                : "templates/bench/player.json",
-                                                  std::move(nodes));
-}
-
-// A host and a client joined over loopback.
+// "Multiplayer demo" in a host world and a client world joined over loopback, both players present.
 struct Match {
   engine::World host, client;
-  engine::TemplateRef player = soldierTemplate(false);
-  engine::TemplateRef soldier = soldierTemplate(true);
   bool ready = false;
   Match() {
-    registerOnce();
+    game::registerGameTypes();
     for (engine::World* w : {&host, &client}) {
-      auto& net = engine::NetworkSystem::of(*w);
-      net.settings().bindAddress = "127.0.0.1";
-      net.settings().playerTemplate = player;
-      net.registerTemplate(player);
-      net.registerTemplate(soldier);
+      game::FieldBattleState::of(*w).touchLayout = 0;
+      w->scenes().loadBuildList();
+      w->scenes().loadNow("Multiplayer demo");
+      manager(*w).networkPort = 0;
+      manager(*w).serverBindAddress = "127.0.0.1";
     }
-    if (!hostNet().startHost(0) || !clientNet().startClient("127.0.0.1", hostNet().port())) return;
+    frame();
+    if (!manager(host).startHost()) return;
+    manager(client).networkPort = hostNet().port();
+    if (!manager(client).startClient()) return;
     for (int i = 0; i < 2000 && !ready; ++i) {
       frame();
-      ready = clientNet().connected() && hostNet().playerObject(1) != nullptr;
+      ready = game::matchPlayerCount(host) == 2 && game::matchPlayerCount(client) == 2;
     }
+    // Past the connection panel's fade: the match runs.
+    for (int i = 0; i < 120; ++i) frame();
   }
+  static engine::NetworkManager& manager(engine::World& w) { return *w.findObjectOfType<engine::NetworkManager>(); }
   engine::NetworkSystem& hostNet() { return engine::NetworkSystem::of(host); }
-  engine::NetworkSystem& clientNet() { return engine::NetworkSystem::of(client); }
   void frame() {
-    host.frame(1.0 / 60.0);
-    client.frame(1.0 / 60.0);
+    host.frame(kFrame);
+    client.frame(kFrame);
+  }
+  // The host's copy of a player's deployment manager (side 1: the host's own).
+  game::CharacterManagerMultiplayer* side(int player) {
+    for (auto* m : host.findObjectsOfType<game::CharacterManagerMultiplayer>())
+      if (m->isLocalPlayer() == (player == 1)) return m;
+    return nullptr;
+  }
+  // A soldier of the scene's `kind`-th unit, made on the server for `player` and tagged as deployment does.
+  game::CharacterMultiplayer* deploy(int player, std::size_t kind, const glm::vec3& at) {
+    game::CharacterManagerMultiplayer* m = side(player);
+    if (!m || m->troops.empty()) return nullptr;
+    const engine::TemplateRef& soldier = m->troops[kind % m->troops.size()].deployableTroops;
+    engine::GameObject* object = hostNet().spawnTemplate(soldier, at, glm::quat(1, 0, 0, 0), player == 1 ? 0 : 1);
+    if (!object) return nullptr;
+    if (player == 1)
+      m->CallRpcAddTags(game::refOf(object), "Player 1 unit", "Player 2 unit", "Player 2 castle", engine::Color(1, 0, 0, 1));
+    else
+      m->CallRpcAddTags(game::refOf(object), "Player 2 unit", "Player 1 unit", "Player 1 castle", engine::Color(0, 0, 1, 1));
+    return object->getComponent<game::CharacterMultiplayer>();
   }
 };
 
-// One CmdGoToClickedPosition from the joined client: framing, identifier, object, owner check, arguments,
-// body.
+// One CmdGoToClickedPosition from the joined client for a soldier it owns: framing, identifier, object,
+// owner check, arguments, and the move order itself (replicated values, the remote call to every program).
+// Every 1,024 orders a frame (untimed) sends what they queued.
 void BM_NetDecode(benchmark::State& state) {
   Match match;
   if (!match.ready) {
     state.SkipWithError("the client did not join");
     return;
   }
-  auto* target = match.hostNet().playerObject(1)->getComponent<BenchSoldier>();
+  game::CharacterMultiplayer* soldier = match.deploy(2, 0, {12, 0, 4});
+  if (!soldier) {
+    state.SkipWithError("no soldier template in the scene");
+    return;
+  }
+  for (int i = 0; i < 30; ++i) match.frame();
+  const glm::vec3 order(9, 0, -6);
   engine::NetWriter message;
-  game::writeMessage(message, game::msg::CmdGoToClickedPosition, target->netId(), {glm::vec3(3, 0, -1)});
+  game::writeMessage(message, game::msg::CmdGoToClickedPosition, soldier->netId(), {order});
   message.patchU16(0, static_cast<std::uint16_t>(message.size()));
-  for (auto _ : state) match.hostNet().deliver(1, message.bytes().data(), message.size());
-  if (target->orders != static_cast<int>(state.iterations())) state.SkipWithError("the command did not run");
+  std::int64_t sinceFrame = 0;
+  for (auto _ : state) {
+    match.hostNet().deliver(1, message.bytes().data(), message.size());
+    if (++sinceFrame == 1024) {
+      state.PauseTiming();
+      match.frame();
+      sinceFrame = 0;
+      state.ResumeTiming();
+    }
+  }
+  if (!soldier->sync.goingToClickedPos || soldier->sync.clickedPosition != order || soldier->destination != 3)
+    state.SkipWithError("the move order did not run");
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_NetDecode);
 
-// 1,000 soldiers whose three replicated values change every frame, with networked transforms, for ten
-// seconds of a 60-frame-per-second battle: what the host puts on the wire to its client.
+// 1,000 soldiers of the scene's four kinds, 500 a side, fighting in the middle of the field (nobody dies,
+// no castle falls), for ten seconds of a 60-frame-per-second battle: what the host puts on the wire to its
+// client, within the scene's budget for replicated state.
 void BM_NetSyncBytes(benchmark::State& state) {
   Match match;
   if (!match.ready) {
     state.SkipWithError("the client did not join");
     return;
   }
-  auto& driver = match.host.createObject("driver").addComponent<BattleDriver>();
+  for (engine::World* w : {&match.host, &match.client})
+    for (auto* castle : w->findObjectsOfType<game::Castle>()) castle->lives = 1e9f;
+  int made = 0;
   for (int i = 0; i < 1000; ++i) {
-    auto* s = match.hostNet().spawnTemplate(match.soldier, {0, 0, 0}, glm::quat(1, 0, 0, 0));
-    driver.soldiers.emplace_back(s->getComponent<BenchSoldier>());
+    const int player = i % 2 ? 2 : 1;
+    const float x = (player == 1 ? -1.0f : 1.0f) * (4.0f + static_cast<float>((i / 2) % 20) * 1.2f);
+    const float z = -24.0f + static_cast<float>((i / 40) % 25) * 2.0f;
+    if (auto* s = match.deploy(player, static_cast<std::size_t>(i / 2), {x, 0.0f, z})) {
+      s->lives = 1e9f;  // on the server, where deaths are decided
+      ++made;
+    }
+  }
+  if (made != 1000) {
+    state.SkipWithError("the soldiers could not be made");
+    return;
   }
   for (int i = 0; i < 120; ++i) match.frame();  // the spawns are through
   double bytes = 0.0, seconds = 0.0, updates = 0.0;
@@ -172,7 +148,8 @@ void BM_NetSyncBytes(benchmark::State& state) {
   state.counters["wire_bytes_per_second"] = bytes / seconds;
   // How often each soldier's copy hears of it, within that budget.
   state.counters["updates_per_soldier_per_second"] = updates / seconds / 1000.0;
-  state.counters["client_copies"] = static_cast<double>(match.client.objectCount());
+  state.counters["client_soldiers"] =
+      static_cast<double>(match.client.findObjectsOfType<game::CharacterMultiplayer>().size());
 }
 BENCHMARK(BM_NetSyncBytes)->Unit(benchmark::kMillisecond)->Iterations(2);
 
