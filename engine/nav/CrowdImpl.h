@@ -53,6 +53,8 @@ inline std::string describe(const glm::vec3& p) {
 
 struct AgentState {
   NavMeshAgent* agent = nullptr;
+  /// The agent's object's transform (read and written every step).
+  Transform* transform = nullptr;
   /// DetourCrowd's index; -1 while the agent is not on the mesh.
   int idx = -1;
   bool warnedOffMesh = false;
@@ -159,6 +161,7 @@ struct CrowdImpl {
   bool retarget(AgentState& s, dtCrowdAgent& ag, const glm::vec3& target);
   void startSearches();
   bool outranksNeighbours(const AgentState& s, const dtCrowdAgent& ag) const;
+  bool onCollisionCourse(const dtCrowdAgent& ag, const dtCrowdAgentParams& params) const;
   void prepare(AgentState& s, float dt);
   void writeBack(AgentState& s, float dt);
   float remaining(const AgentState& s) const;

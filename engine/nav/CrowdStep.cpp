@@ -93,10 +93,37 @@ bool CrowdImpl::outranksNeighbours(const AgentState& s, const dtCrowdAgent& ag) 
   return true;
 }
 
+// Whether a neighbour of the last step comes within reach of the agent before the avoidance horizon, the
+// agent keeping its desired velocity and the neighbour its velocity (or its own desired one). Ranks walking
+// side by side, or a soldier closing on one that walks away as fast, meet nobody: sampling would only give
+// back the desired velocity.
+bool CrowdImpl::onCollisionCourse(const dtCrowdAgent& ag, const dtCrowdAgentParams& params) const {
+  const dtObstacleAvoidanceParams* avoid = crowd->getObstacleAvoidanceParams(params.obstacleAvoidanceType);
+  const float horizon = avoid ? avoid->horizTime : 2.5f;
+  const glm::vec2 own(ag.dvel[0], ag.dvel[2]);
+  for (int i = 0; i < ag.nneis; ++i) {
+    const dtCrowdAgent* other = crowd->getAgent(ag.neis[i].idx);
+    if (!other || !other->active) continue;
+    const glm::vec2 apart(other->npos[0] - ag.npos[0], other->npos[2] - ag.npos[2]);
+    // A band of one more radius round the sum of both: the sampled velocities stray from the desired one.
+    const float reach = 2.0f * params.radius + other->params.radius;
+    if (glm::dot(apart, apart) <= reach * reach) return true;
+    for (const float* theirs : {other->vel, other->dvel}) {
+      const glm::vec2 closing = own - glm::vec2(theirs[0], theirs[2]);
+      const float speed2 = glm::dot(closing, closing);
+      if (speed2 <= 1e-8f) continue;
+      const float t = std::clamp(glm::dot(apart, closing) / speed2, 0.0f, horizon);
+      const glm::vec2 nearest = apart - closing * t;
+      if (glm::dot(nearest, nearest) <= reach * reach) return true;
+    }
+  }
+  return false;
+}
+
 void CrowdImpl::prepare(AgentState& s, float dt) {
   NavMeshAgent& a = *s.agent;
   // A position set by game code since the last step moves the agent there.
-  const glm::vec3 now = a.transform().position();
+  const glm::vec3 now = s.transform->position();
   if (s.idx >= 0 && isFinite(s.written) && glm::distance(now, s.written) > 1e-3f) {
     unplace(s);
     place(s);
@@ -127,11 +154,15 @@ void CrowdImpl::prepare(AgentState& s, float dt) {
   }
   params.maxSpeed *= speedScale;
   // Avoidance sampling is the costly half of a step: only agents that had neighbours in the last one do it,
-  // and only while they walk. An agent pressed in by others (hardly moving with four or more close by) finds
+  // only while they walk, and only with one of them in their way. An agent pressed in by others (hardly moving with four or more close by) finds
   // no free way by sampling either: it leaves the pushing to separation and collisions.
   const bool pressed = ag->nneis >= 4 && dtVlen(ag->vel) < 0.25f * params.maxSpeed;
-  if (ag->nneis == 0 || speedScale == 0.0f || pressed || outranksNeighbours(s, *ag))
+  if (ag->nneis == 0 || speedScale == 0.0f || pressed || outranksNeighbours(s, *ag) || !onCollisionCourse(*ag, params))
     params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
+  // The shortcut test looks for a straighter way to the corner after next: with the path's end as the
+  // only corner (the way there already straight) it has nothing to find.
+  if (ag->ncorners == 1 && (ag->cornerFlags[0] & DT_STRAIGHTPATH_END))
+    params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OPTIMIZE_VIS);
   params.userData = &s;
   ag->params = params;
 
@@ -153,7 +184,7 @@ void CrowdImpl::writeBack(AgentState& s, float dt) {
   const dtCrowdAgent* ag = crowdAgent(s);
   if (!ag) return;
   NavMeshAgent& a = *s.agent;
-  Transform& t = a.transform();
+  Transform& t = *s.transform;
   t.setPosition(vec(ag->npos));
   s.written = t.position();
   if (ag->targetState == DT_CROWDAGENT_TARGET_VALID) s.hadPath = true;

@@ -269,6 +269,7 @@ void NavCrowd::add(NavMeshAgent& agent) {
   if (agent.crowd_ == this) return;
   auto s = std::make_unique<AgentState>();
   s->agent = &agent;
+  s->transform = &agent.transform();
   agent.crowd_ = this;
   agent.slot_ = static_cast<int>(impl_->agents.size());
   AgentState& ref = *s;

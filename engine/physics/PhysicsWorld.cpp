@@ -59,6 +59,68 @@ Dispatcher::Dispatcher(btCollisionConfiguration* config) : btCollisionDispatcher
   setNearCallback(nearCallback);
 }
 
+namespace {
+
+// Bullet's stage lists: doubly linked through links[0] (previous) and links[1] (next).
+void unlink(btDbvtProxy* proxy, btDbvtProxy*& list) {
+  if (proxy->links[0]) proxy->links[0]->links[1] = proxy->links[1];
+  else list = proxy->links[1];
+  if (proxy->links[1]) proxy->links[1]->links[0] = proxy->links[0];
+  proxy->links[0] = proxy->links[1] = nullptr;
+}
+
+void link(btDbvtProxy* proxy, btDbvtProxy*& list) {
+  proxy->links[0] = nullptr;
+  proxy->links[1] = list;
+  if (list) list->links[0] = proxy;
+  list = proxy;
+}
+
+struct PairAdder : btDbvt::ICollide {
+  btDbvtBroadphase* broadphase = nullptr;
+  void Process(const btDbvtNode* a, const btDbvtNode* b) {
+    auto* pa = static_cast<btDbvtProxy*>(a->data);
+    auto* pb = static_cast<btDbvtProxy*>(b->data);
+    if (pa == pb) return;
+    broadphase->m_paircache->addOverlappingPair(pa, pb);
+    ++broadphase->m_newpairs;
+  }
+  void Process(const btDbvtNode*) {}
+};
+
+}  // namespace
+
+void Broadphase::setAabb(btBroadphaseProxy* absProxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                         btDispatcher* dispatcher) {
+  auto* proxy = static_cast<btDbvtProxy*>(absProxy);
+  if (proxy->m_collisionFilterGroup != kStaticGroup) {
+    btDbvtBroadphase::setAabb(absProxy, aabbMin, aabbMax, dispatcher);
+    return;
+  }
+  btDbvtVolume box = btDbvtVolume::FromMM(aabbMin, aabbMax);
+  bool changed = true;
+  if (proxy->stage != STAGECOUNT) {
+    // New (Bullet puts every new object in the moving tree): over to the other one for good.
+    unlink(proxy, m_stageRoots[proxy->stage]);
+    m_sets[DYNAMIC_SET].remove(proxy->leaf);
+    proxy->leaf = m_sets[FIXED_SET].insert(box, proxy);
+    proxy->stage = STAGECOUNT;
+    link(proxy, m_stageRoots[STAGECOUNT]);
+  } else {
+    // The leaf is kept a little larger than the shape, so that a small move leaves the tree as it is.
+    changed = m_sets[FIXED_SET].update(proxy->leaf, box, gDbvtMargin);
+  }
+  proxy->m_aabbMin = aabbMin;
+  proxy->m_aabbMax = aabbMax;
+  if (!changed) return;
+  // Pairs that no longer overlap are dropped by the next pair update.
+  m_needcleanup = true;
+  if (!m_sets[DYNAMIC_SET].m_root) return;
+  PairAdder adder;
+  adder.broadphase = this;
+  m_sets[DYNAMIC_SET].collideTTpersistentStack(m_sets[DYNAMIC_SET].m_root, proxy->leaf, adder);
+}
+
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
   if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) || !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
     return false;
@@ -76,7 +138,7 @@ std::string objectPath(const GameObject& object) {
 Simulation::Simulation()
     : config(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher(std::make_unique<Dispatcher>(config.get())),
-      broadphase(std::make_unique<btDbvtBroadphase>()),
+      broadphase(std::make_unique<Broadphase>()),
       solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
       dynamics(std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get())) {
   broadphase->getOverlappingPairCache()->setOverlapFilterCallback(&filter);

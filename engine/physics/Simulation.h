@@ -183,6 +183,15 @@ class Dispatcher final : public btCollisionDispatcher {
   bool triggerPass = false;
 };
 
+/// The broadphase with one difference from Bullet's own: static colliders (the ground, castles, and the
+/// colliders of objects that move without a body, such as walking soldiers) stay in the tree that is never
+/// tested against itself when they move, and a move is tested against the moving tree only. Statics never
+/// touch statics, so the pairs between a thousand soldiers walking side by side are never looked for.
+class Broadphase final : public btDbvtBroadphase {
+ public:
+  void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax, btDispatcher* dispatcher) override;
+};
+
 class PairFilter final : public btOverlapFilterCallback {
  public:
   bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
@@ -202,7 +211,7 @@ struct Simulation {
   // Bullet, in construction order (destroyed in reverse).
   std::unique_ptr<btDefaultCollisionConfiguration> config;
   std::unique_ptr<Dispatcher> dispatcher;
-  std::unique_ptr<btDbvtBroadphase> broadphase;
+  std::unique_ptr<Broadphase> broadphase;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
   std::unique_ptr<btDiscreteDynamicsWorld> dynamics;
   PairFilter filter;

@@ -74,7 +74,7 @@ void Character::update() {
     if (healthSlider_) healthSlider_->setValue(lives);
   }
 
-  if (gameObject().compareTag("Knight") && selectedObject) selectedObject->setActive(selected);
+  if (selectedObject && gameObject().compareTag("Knight")) selectedObject->setActive(selected);
 
   findCurrentTarget();
 
@@ -131,11 +131,32 @@ void Character::update() {
   checkForClickedPosition();
 }
 
+const engine::AnimationState* Character::clipLike(const engine::Animation& player, std::string_view name) {
+  // A soldier asks for the same two or three clips every frame: the pick is kept while the player and its
+  // clip list stay the same.
+  const std::size_t clips = player.states().size();
+  for (ClipPick& pick : clipPicks_) {
+    if (pick.player != &player || pick.clips != clips || pick.name != name) continue;
+    if (pick.index < 0) return nullptr;
+    const engine::AnimationState& clip = player.states()[static_cast<std::size_t>(pick.index)];
+    if (clip.name() == pick.clip) return &clip;
+  }
+  const engine::AnimationState* found = findClipLike(player, name);
+  ClipPick& slot = clipPicks_[nextClipPick_];
+  nextClipPick_ = (nextClipPick_ + 1) % kClipPicks;
+  slot.player = &player;
+  slot.clips = clips;
+  slot.name.assign(name);
+  slot.index = found ? static_cast<int>(found - player.states().data()) : -1;
+  slot.clip = found ? found->name() : std::string();
+  return found;
+}
+
 void Character::PlayAnim(std::string_view oldName) {
   if (!animation) animation = gameObject().getComponentInChildren<engine::Animation>();
   engine::Animation* player = animation.get();
   if (!player) return;
-  if (const engine::AnimationState* clip = findClipLike(*player, oldName)) {
+  if (const engine::AnimationState* clip = clipLike(*player, oldName)) {
     // Already fading in or playing alone: the cross-fade would change nothing.
     if (clip->enabled && clip->weight >= 1.0f) return;
     player->crossFade(clip->name());

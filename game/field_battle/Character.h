@@ -75,6 +75,19 @@ class Character final : public engine::Behaviour {
   engine::Handle<engine::Camera> camera_;
   engine::Handle<Character> currentTargetCharacter_;
   bool isArcher_ = false;
+
+  // The clips PlayAnim picked lately, by the name asked for.
+  struct ClipPick {
+    const engine::Animation* player = nullptr;
+    std::size_t clips = 0;
+    std::string name;
+    int index = -1;
+    std::string clip;
+  };
+  static constexpr int kClipPicks = 3;
+  ClipPick clipPicks_[kClipPicks];
+  int nextClipPick_ = 0;
+  const engine::AnimationState* clipLike(const engine::Animation& player, std::string_view name);
 };
 
 /// The first clip of `player`, in its clip order, whose name contains `name` or is contained in it.

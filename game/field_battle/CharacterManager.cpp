@@ -100,10 +100,12 @@ void CharacterManager::update() {
   if (goldText)
     if (auto* text = goldText->getComponent<engine::Text>()) text->text = std::to_string(state.gold);
 
+  // The pointer's ray and the interface test are read only by a press or while the bomb is aimed.
+  const bool pressed = primaryPressedThisFrame(in);
   engine::RaycastHit hit;
-  const bool hitSomething = rayFromPointer(w, hit);
-  const bool over = pointerOverInterface(w);
-  if (hitSomething && primaryPressedThisFrame(in)) {
+  const bool hitSomething = (pressed || isPlacingBomb) && rayFromPointer(w, hit);
+  const bool over = hitSomething && pointerOverInterface(w);
+  if (hitSomething && pressed) {
     const bool ground = hit.gameObject()->compareTag("Battle ground");
     const bool known = selectedUnit >= 0 && selectedUnit < static_cast<int>(troops.size());
     const int price = known ? troops[static_cast<std::size_t>(selectedUnit)].troopCosts : 0;

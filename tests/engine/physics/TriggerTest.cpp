@@ -191,5 +191,30 @@ TEST_F(TriggerTest, AnArrowSticksInAnEnemyAndMovesWithIt) {
   EXPECT_EQ(world.find("falling"), nullptr);
 }
 
+TEST_F(TriggerTest, CollidersWithoutBodiesWalkingThroughEachOtherMeetOnlyTheTriggers) {
+  // Two files of colliders without bodies (as walking soldiers are) pass through each other and through
+  // a standing zone; they never touch each other, each enters the zone once, and rays find them as they go.
+  auto& zone = box("zone", {0, 0, 0}, glm::vec3(2));
+  zone.isTrigger = true;
+  auto& zoneLog = zone.gameObject().addComponent<Recorder>();
+  steps(5);
+  std::vector<Recorder*> walkers;
+  for (int i = 0; i < 12; ++i) {
+    const bool left = i < 6;
+    // The right file a little lower, so that a ray from above meets the left file first.
+    auto& c = box((left ? "left" : "right") + std::to_string(i % 6),
+                  {(left ? -1.0f : 1.0f) * (5.0f + 1.2f * (i % 6)), left ? 0.0f : -0.2f, 0});
+    c.gameObject().addComponent<Mover>().velocity = {left ? 4.0f : -4.0f, 0, 0};
+    walkers.push_back(&c.gameObject().addComponent<Recorder>());
+  }
+  for (int s = 0; s < 60; ++s) {
+    steps(3);
+    const float x = walkers[0]->transform().position().x;
+    EXPECT_EQ(firstHit({x, 5, 0}, {0, -1, 0}), x > -1.0f && x < 1.0f ? "zone" : "left0") << "at " << x;
+  }
+  EXPECT_EQ(zoneLog.entered.size(), 12u);
+  for (Recorder* w : walkers) EXPECT_EQ(w->entered, std::vector<std::string>{"zone"}) << w->gameObject().name();
+}
+
 }  // namespace
 }  // namespace physics_test
