@@ -319,6 +319,16 @@ void CharacterManagerMultiplayer::enemyKilled(const std::string& unitType) {
   std::string upper = unitType;
   std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
   if (auto* text = notice.getComponentInChildren<engine::Text>()) text->text = "ENEMY " + upper + " KILLED";
+  // The notices still up stand one under the other, oldest on top, from where the template puts one.
+  const auto* placed = notice.getComponent<engine::RectTransform>();
+  if (!placed) return;
+  const glm::vec2 first = placed->anchoredPosition;
+  const float step = placed->sizeDelta.y + 4.0f;
+  int slot = 0;
+  for (engine::Transform* child : killList->transform().children())
+    if (child->gameObject().activeSelf())
+      if (auto* rect = child->gameObject().getComponent<engine::RectTransform>())
+        rect->anchoredPosition = first - glm::vec2(0.0f, step * static_cast<float>(slot++));
 }
 
 void CharacterManagerMultiplayer::enemyUnitKilled(const std::string& tag, const std::string& unitType) {

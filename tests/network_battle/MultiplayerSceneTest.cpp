@@ -18,6 +18,8 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/HoldButton.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/Registration.h"
 #include "game/field_battle/Castle.h"
 #include "game/field_battle/FieldBattleState.h"
@@ -175,6 +177,25 @@ TEST(MultiplayerScene, SettingsNeverPauseTheMatchAndTheTouchStripWorks) {
   strip->toggleDeployMode();
   EXPECT_TRUE(state.deployMode);
   EXPECT_FALSE(state.selectionMode);
+}
+
+// Two kills close together give two notices, one under the other, each with its own text.
+TEST(MultiplayerScene, KillNoticesStandOneUnderTheOther) {
+  SceneMatch match(false);
+  ASSERT_TRUE(match.hostAndJoin());
+  auto* mine = SceneMatch::player(*match.client, true)->gameObject().getComponent<game::CharacterManagerMultiplayer>();
+  mine->enemyKilled("Swordsman");
+  mine->enemyKilled("Bowman");
+  engine::GameObject* list = match.client->find("Kills list");
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->transform().children().size(), 2u);
+  auto notice = [&](std::size_t i) { return &list->transform().children()[i]->gameObject(); };
+  EXPECT_EQ(notice(0)->getComponent<engine::Text>()->text, "ENEMY SWORDSMAN KILLED");
+  EXPECT_EQ(notice(1)->getComponent<engine::Text>()->text, "ENEMY BOWMAN KILLED");
+  const auto* a = notice(0)->getComponent<engine::RectTransform>();
+  const auto* b = notice(1)->getComponent<engine::RectTransform>();
+  EXPECT_LE(b->anchoredPosition.y, a->anchoredPosition.y - a->sizeDelta.y);
+  EXPECT_EQ(b->anchoredPosition.x, a->anchoredPosition.x);
 }
 
 // Once the host has stopped at the end, both screens still show the field behind the result, with nobody

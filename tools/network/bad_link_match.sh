@@ -7,8 +7,8 @@
 #
 # Writes OUTDIR/host.out and OUTDIR/client.out (what each program printed), their logs (*.log) and
 # OUTDIR/link.txt (the round trip measured before the match). With --kill-client-after, the client is
-# killed with SIGKILL that many seconds into the match and started again with the same command line; the
-# first run's output goes to OUTDIR/client-killed.out.
+# killed with SIGKILL that many seconds after it joined and started again with the same command line and
+# data folder; the first run's output goes to OUTDIR/client-killed.out (its log to client-killed.log).
 #
 # Exit status: 0 the match was played (read the outputs for how it ended); 77 the namespaces cannot be made
 # here (not root, no permission), with the reason on stdout; anything else: the link could not be set up.
@@ -131,11 +131,17 @@ if [ -n "$kill_after" ]; then
   "${client_cmd[@]}" >"$out/client-killed.out" 2>"$out/client-killed.log" &
   first=$!
   pids+=("$first")
+  # Counted from the moment it is in the match (a minute at most to get there).
+  for _ in $(seq 600); do
+    grep -q "Joined the match" "$out/client-killed.log" 2>/dev/null && break
+    sleep 0.1
+  done
+  grep -q "Joined the match" "$out/client-killed.log" || echo "bad-link: the first client never joined"
   sleep "$kill_after"
   # The program itself, not the wrappers around it: as a crash would end it.
   for p in $(ip netns pids "$ns_client"); do kill -9 "$p" 2>/dev/null; done
   wait "$first" 2>/dev/null
-  echo "bad-link: client killed after ${kill_after}s, started again"
+  echo "bad-link: client killed ${kill_after}s into the match, started again"
 fi
 "${client_cmd[@]}" >"$out/client.out" 2>"$out/client.log" &
 client_pid=$!

@@ -111,7 +111,7 @@ write_json(f"{TPL}/UnitButton.json", {"object": {"name": "Unit button", "compone
     "children": [{"name": "Label", "components": [rect([0.5, 0.5], [0, 0], [130, 96]),
                                                   text("", 15, (0.1, 0.1, 0.1, 1))]}]}})
 write_json(f"{TPL}/KillNotice.json", {"object": {"name": "Kill notice", "components": [
-    rect([1, 1], [-20, -150], [340, 34], [1, 1]), text("", 22, (1, 0.85, 0.3, 1), "middleRight"),
+    rect([1, 1], [-20, -64], [480, 34], [1, 1]), text("", 22, (1, 0.85, 0.3, 1), "middleRight"),
     {"type": "DestroyDelayed", "destroyTime": 3}]}})
 
 
@@ -183,7 +183,7 @@ hud = {"name": "Game panel", "components": [stretch()], "children": [
                                                      text("Place soldiers on your own half (right of the line)", 28, (1, 0.4, 0.3, 1))]},
     {"name": "Unit deploy warning 2", "components": [rect([0.5, 0.5], [0, 60], [760, 60]),
                                                      text("Place soldiers on your own half (left of the line)", 28, (1, 0.4, 0.3, 1))]},
-    {"name": "Kills list", "components": [rect([1, 1], [0, 0], [360, 300], [1, 1])]},
+    {"name": "Kills list", "components": [rect([1, 1], [0, 0], [500, 300], [1, 1])]},
 ] + strength("Left", [0, 1], 20) + strength("Right", [1, 1], -20)}
 
 connection = {"name": "Connection", "components": [stretch(), image([0.04, 0.05, 0.08, 0.85]), {"type": "CanvasGroup"}],
