@@ -13,6 +13,7 @@
 #include "engine/nav/NavCrowd.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/platform/WindowFrontEnd.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/render/QualitySettings.h"
 #include "game/Registration.h"
 
@@ -109,10 +110,16 @@ int main(int argc, char** argv) {
   if (netPort >= 0 && launch.port < 0) launch.port = netPort;
   // A match asked for on the command line starts in the two-player battle.
   if (launch.role != engine::NetRole::None && options.scene.empty()) options.scene = "Multiplayer demo";
-  if (launch.role != engine::NetRole::None)
-    engine::Application::addWorldHook([launch](engine::World& world, const engine::RunOptions&) {
-      engine::NetworkSystem::of(world).setLaunch(launch);
-    });
+  engine::Application::addWorldHook([launch](engine::World& world, const engine::RunOptions& run) {
+    auto& net = engine::NetworkSystem::of(world);
+    if (launch.role != engine::NetRole::None) net.setLaunch(launch);
+    // A client keeps the ticket of its match in the data folder, so that it can come back after a crash.
+    try {
+      net.settings().rejoinFolder = run.dataDir.empty() ? engine::Prefs::defaultDataDir().string() : run.dataDir;
+    } catch (const std::exception&) {
+      // No data folder: the ticket is kept in memory only.
+    }
+  });
 
   game::registerGameTypes();
   if (listScenes) return engine::Application::listScenes(options, std::cout);

@@ -6,7 +6,7 @@ packages=(
   libsdl2-dev libepoxy-dev libglm-dev
   libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core fonts-wqy-microhei
   libsdl2-image-dev libsdl2-mixer-dev
-  libbullet-dev librecast-dev libenet-dev libsqlite3-dev sqlite3
+  libbullet-dev librecast-dev libenet-dev libsqlite3-dev sqlite3 libsodium-dev
   nlohmann-json3-dev libspdlog-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   uuid-dev xvfb xauth

@@ -36,6 +36,10 @@ void ConnectionScreen::update() {
     discovery_.listen(discoveryListenAddress, static_cast<std::uint16_t>(discoveryPort));
   }
   if (discovery_.announcing() && !NetworkSystem::of(world()).isServer()) discovery_.stopAnnouncing();
+  // A match that ended without a result (a player who did not come back) says why on this screen.
+  const std::string& reason = NetworkSystem::of(world()).matchEndReason();
+  if (!reason.empty() && reason != shownReason_) showGUI = true;
+  shownReason_ = reason;
   if (editingAddress_) typeAddress();
   discovery_.poll(time().realtimeSinceStartup());
 }

@@ -65,6 +65,7 @@ class ConnectionScreen : public Behaviour {
   RoomDiscovery discovery_;
   bool listenTried_ = false;
   bool editingAddress_ = false;
+  std::string shownReason_;
 };
 
 }  // namespace engine

@@ -19,19 +19,28 @@ class NetReader;
 class NetworkBehaviour;
 
 /// Bumped whenever the framing or a platform message changes; both programs must agree.
-inline constexpr std::uint32_t kNetProtocolVersion = 1;
+inline constexpr std::uint32_t kNetProtocolVersion = 2;
 /// A message never exceeds this (its length field is 16 bits).
 inline constexpr std::size_t kMaxNetMessage = 0xFFFF;
 
 enum class NetMessageType : std::uint16_t {
-  Hello = 1,        // client → server: protocol version, networked class names with their channels
+  Hello = 1,        // client → server: protocol version, networked class names with their channels, and
+                    // a flag byte, then (flag 1) the match id and ticket of the place it comes back to
   RemoteCall = 2,   // server → clients
-  Welcome = 3,      // server → client: accepted, the client's connection id
+  Welcome = 3,      // server → client: accepted, the client's connection id, the match id, its ticket
   Refused = 4,      // server → client: why the connection is refused (text)
   Command = 5,      // client → server
   Spawn = 6,        // server → clients: object id, flags, template, position, rotation, full state
   Unspawn = 7,      // server → clients: object id
   Sync = 8,         // server → clients: object id, changed state of its networked behaviours
+  OwnerState = 9,   // owning client → server: object id, what only the owner keeps (its gold)
+};
+
+/// The word ENet carries with a disconnect.
+enum class NetDisconnect : std::uint32_t {
+  Lost = 0,      // a timeout, or a side that vanished: the player may come back
+  Ended = 1,     // stopped on purpose (the host ended the match, the player left, a refusal)
+  Replaced = 2,  // the player came back on another connection, which holds its place now
 };
 
 enum class NetCallKind { Command, RemoteCall };

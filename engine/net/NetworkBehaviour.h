@@ -47,6 +47,17 @@ class NetworkBehaviour : public Behaviour {
     (void)initialState;
   }
 
+  /// Server: what a program joining the match needs beyond the replicated values (lives that every
+  /// program wears down on its own, an owner's gold); sent with the objects to a joining or rejoining
+  /// client. Read back by onDeserializeCatchUp; write nothing when there is nothing.
+  virtual void onSerializeCatchUp(NetWriter& out) { (void)out; }
+  virtual void onDeserializeCatchUp(NetReader& in) { (void)in; }
+  /// Owning client: values that only the owner keeps (its gold), sent to the server whenever they change
+  /// so that it can give them back to the player after a drop. The server reads them with
+  /// onDeserializeOwnerState and must check them.
+  virtual void onSerializeOwnerState(NetWriter& out) { (void)out; }
+  virtual void onDeserializeOwnerState(NetReader& in) { (void)in; }
+
   /// Bits of the replicated values changed since the last sync.
   std::uint32_t syncVarDirtyBits() const { return dirtyBits_; }
   void setDirtyBit(std::uint32_t bits) { dirtyBits_ |= bits; }

@@ -22,14 +22,19 @@ NetworkSystem::Connection* NetworkSystem::connectionById(int id) {
 
 void NetworkSystem::connectionClosed(Connection& connection) {
   log::info("Connection " + std::to_string(connection.id) + " closed");
-  // Its objects leave with it.
-  std::vector<GameObject*> owned;
-  for (auto& [id, handle] : objects_)
-    if (auto* identity = handle.get(); identity && identity->owner_ == connection.id)
-      owned.push_back(&identity->gameObject());
-  for (auto* object : owned) world_.destroy(*object);
+  destroyOwnedBy(connection.id);
+  std::erase_if(seats_, [&](const Seat& s) { return s.connectionId == connection.id; });
   connection.closed = true;
   connection.ready = false;
+}
+
+void NetworkSystem::destroyOwnedBy(int connectionId) {
+  // A player's objects leave with it.
+  std::vector<GameObject*> owned;
+  for (auto& [id, handle] : objects_)
+    if (auto* identity = handle.get(); identity && identity->owner_ == connectionId)
+      owned.push_back(&identity->gameObject());
+  for (auto* object : owned) world_.destroy(*object);
 }
 
 void NetworkSystem::sweepConnections() {
@@ -48,6 +53,7 @@ void NetworkSystem::sweepConnections() {
     if (impl_->server.peer) enet_peer_disconnect_now(impl_->server.peer, 0);
     impl_->server.peer = nullptr;
     status_ = "Disconnected from the server";
+    forgetTicket();
     impl_->stopAfterService = true;
   }
 }
@@ -60,7 +66,7 @@ void NetworkSystem::deliver(int from, const std::uint8_t* data, std::size_t size
   sweepConnections();
   if (impl_->stopAfterService) {
     impl_->stopAfterService = false;
-    stop();
+    close();
   }
 }
 
@@ -87,6 +93,10 @@ void NetworkSystem::receive(Connection& from, const std::uint8_t* data, std::siz
         continue;
       }
       if (!from.ready) return badMessage(from, "a message before the hello");
+      if (type == static_cast<std::uint16_t>(NetMessageType::OwnerState)) {
+        handleOwnerState(from, in);
+        continue;
+      }
       if (type == static_cast<std::uint16_t>(NetMessageType::Command) ||
           (type == static_cast<std::uint16_t>(NetMessageType::RemoteCall) && !isClient())) {
         handleCall(from, in, type);
@@ -102,20 +112,32 @@ void NetworkSystem::receive(Connection& from, const std::uint8_t* data, std::siz
 
 bool NetworkSystem::handleHello(Connection& from, NetReader& in) {
   const std::uint32_t version = in.readPacked();
+  if (in.ok() && version != kNetProtocolVersion) {
+    refuse(from, "the client speaks network protocol version " + std::to_string(version) + ", the server " +
+                     std::to_string(kNetProtocolVersion));
+    return false;
+  }
   const std::uint32_t count = in.readPacked();
   std::vector<std::string> classes;
   if (in.ok() && count > 256) in.fail("too many networked classes");
   for (std::uint32_t i = 0; in.ok() && i < count; ++i) classes.push_back(in.readString());
+  const std::uint8_t offersTicket = in.readU8();
+  std::uint64_t matchId = 0;
+  RejoinToken token{};
+  if (in.ok() && offersTicket > 1) in.fail("a ticket flag that is neither 0 nor 1");
+  if (in.ok() && offersTicket == 1) {
+    matchId = in.readU32();
+    matchId |= static_cast<std::uint64_t>(in.readU32()) << 32;
+    if (in.ok() && in.remaining() >= token.size()) std::copy_n(in.position(), token.size(), token.begin());
+    in.skip(token.size());
+  }
   if (!in.finish()) {
     badMessage(from, std::string("a hello that cannot be read: ") + in.error());
     return false;
   }
   const auto& mine = classSignature();
   std::string reason;
-  if (version != kNetProtocolVersion) {
-    reason = "the client speaks network protocol version " + std::to_string(version) + ", the server " +
-             std::to_string(kNetProtocolVersion);
-  } else if (classes != mine) {
+  if (classes != mine) {
     for (auto& name : mine)
       if (std::find(classes.begin(), classes.end(), name) == classes.end()) {
         reason = "the client lacks the networked class " + name + " of the server";
@@ -128,9 +150,22 @@ bool NetworkSystem::handleHello(Connection& from, NetReader& in) {
           break;
         }
     if (reason.empty()) reason = "the networked classes of client and server differ";
+  } else if (!matchOverWhy_.empty()) {
+    reason = "the match is over (" + matchOverWhy_ + ")";
   } else {
-    // The host's own player counts: a host of a two-player match takes one client, a server two.
-    if (readyConnectionCount() >= settings_.maxConnections) reason = "the match is full";
+    if (offersTicket == 1) {
+      if (auto seat = seatForTicket(matchId, token)) {
+        rejoin(from, *seat);
+        return true;
+      }
+      // Never the ticket itself in the log.
+      log::warning("Connection " + std::to_string(from.id) + " from " + addressText(from.host, from.port) +
+                   " offered a rejoin ticket that is not one of this match's players' (a stale or wrong "
+                   "ticket): it is taken as a new player");
+    }
+    // The host's own player counts, and so does a player whose place is kept: a host of a two-player
+    // match takes one client, a server two.
+    if (readyConnectionCount() + awayCount() >= settings_.maxConnections) reason = "the match is full";
   }
   if (!reason.empty()) {
     refuse(from, reason);
@@ -150,7 +185,7 @@ void NetworkSystem::refuse(Connection& connection, const std::string& reason) {
   if (connection.peer) {
     ENetPacket* packet = enet_packet_create(w.bytes().data(), w.size(), ENET_PACKET_FLAG_RELIABLE);
     if (packet && enet_peer_send(connection.peer, 0, packet) != 0) enet_packet_destroy(packet);
-    enet_peer_disconnect_later(connection.peer, 0);
+    enet_peer_disconnect_later(connection.peer, static_cast<enet_uint32>(NetDisconnect::Ended));
   }
   connection.ready = false;
   connection.refused = true;
@@ -158,20 +193,29 @@ void NetworkSystem::refuse(Connection& connection, const std::string& reason) {
 
 void NetworkSystem::accept(Connection& connection) {
   connection.ready = true;
+  const RejoinToken token = makeRejoinToken();
+  writeWelcome(connection, token);
+  log::info("Connection " + std::to_string(connection.id) + " joined the match");
+  createPlayer(connection);
+  if (connection.player) seats_.push_back(Seat{connection.id, connection.player, digestOf(token), false, 0.0f});
+}
+
+void NetworkSystem::writeWelcome(Connection& connection, const RejoinToken& token) {
   NetWriter w;
   startMessage(w, NetMessageType::Welcome);
   w.writePacked(static_cast<std::uint32_t>(connection.id));
+  w.writeU32(static_cast<std::uint32_t>(matchId_));
+  w.writeU32(static_cast<std::uint32_t>(matchId_ >> 32));
+  w.writeBytes(token.data(), token.size());
   fillLength(w);
   queue(connection, w);
-  // Everything that exists already, with its full state.
+  // Everything that exists already, with its full state and what a program joining late needs.
   for (auto& h : spawnOrder_) {
     if (!h || h->netId() == 0) continue;
     NetWriter s;
-    writeSpawn(s, *h, connection);
+    writeSpawn(s, *h, connection, true);
     if (fillLength(s)) queue(connection, s);
   }
-  log::info("Connection " + std::to_string(connection.id) + " joined the match");
-  createPlayer(connection);
 }
 
 void NetworkSystem::handleClientMessage(NetReader& in, std::uint16_t type, const std::uint8_t*, std::size_t) {
@@ -179,11 +223,23 @@ void NetworkSystem::handleClientMessage(NetReader& in, std::uint16_t type, const
   switch (static_cast<NetMessageType>(type)) {
     case NetMessageType::Welcome: {
       const std::uint32_t id = in.readPacked();
+      std::uint64_t matchId = in.readU32();
+      matchId |= static_cast<std::uint64_t>(in.readU32()) << 32;
+      RejoinToken token{};
+      if (in.ok() && in.remaining() >= token.size()) std::copy_n(in.position(), token.size(), token.begin());
+      in.skip(token.size());
       if (!in.finish() || welcomed_) return badMessage(server, "a welcome that cannot be read");
       welcomed_ = true;
+      // The field a lost connection left on the screen gives way to the match as it is now.
+      clearRetiredObjects();
       localConnection_ = static_cast<int>(id);
       server.id = localConnection_;
-      status_ = "Joined the match";
+      matchId_ = matchId;
+      ticket_ = RejoinTicket{server.host, server.port, matchId, token};
+      if (!settings_.rejoinFolder.empty()) RejoinFile(settings_.rejoinFolder).save(*ticket_);
+      status_ = rejoin_.active ? "Back in the match" : "Joined the match";
+      rejoin_ = Rejoin{};
+      matchEndReason_.clear();
       log::info(status_);
       return;
     }
@@ -192,6 +248,13 @@ void NetworkSystem::handleClientMessage(NetReader& in, std::uint16_t type, const
       if (!in.finish()) reason = "no reason given";
       status_ = "The server refused the connection: " + reason;
       log::error(status_);
+      // A ticket the server does not know is of no use any more.
+      if (offered_ || rejoin_.active) {
+        rejoin_ = Rejoin{};
+        forgetTicket();
+        matchEndReason_ = "Could not rejoin the match: " + reason;
+        status_ = matchEndReason_;
+      }
       impl_->stopAfterService = true;
       return;
     }
@@ -237,7 +300,7 @@ bool NetworkSystem::handleSpawn(NetReader& in) {
     return false;
   }
   const float length = glm::length(rotation);
-  if (id == 0 || flags > (kSpawnOwned | kSpawnLocalPlayer) || length < 0.5f || length > 1.5f) {
+  if (id == 0 || flags > (kSpawnOwned | kSpawnLocalPlayer | kSpawnCatchUp) || length < 0.5f || length > 1.5f) {
     badMessage(server, "a spawn with a bad id, flags or rotation");
     return false;
   }
@@ -265,6 +328,8 @@ bool NetworkSystem::handleSpawn(NetReader& in) {
     return false;
   }
   for (auto* b : identity->behaviours()) b->onDeserialize(in, true);
+  if (flags & kSpawnCatchUp)
+    for (auto* b : identity->behaviours()) b->onDeserializeCatchUp(in);
   if (!in.finish()) {
     identity->netId_ = 0;
     world_.destroy(object);

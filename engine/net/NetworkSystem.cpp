@@ -46,6 +46,7 @@ NetworkSystem::~NetworkSystem() {
 bool NetworkSystem::startServer(std::uint16_t port) {
   stop();
   clearRetiredObjects();
+  matchId_ = 0;
   initialiseEnet();
   ENetAddress address{};
   address.host = ENET_HOST_ANY;
@@ -65,6 +66,9 @@ bool NetworkSystem::startServer(std::uint16_t port) {
   impl_->configure();
   port_ = impl_->host->address.port;
   role_ = NetRole::Server;
+  matchId_ = makeMatchId();
+  matchEndReason_.clear();
+  matchOverWhy_.clear();
   nextConnectionId_ = 1;
   playersCreated_ = 0;
   status_ = "Server listening on port " + std::to_string(port_);
@@ -92,6 +96,7 @@ bool NetworkSystem::startHost(std::uint16_t port) {
 bool NetworkSystem::startClient(const std::string& address, std::uint16_t port) {
   stop();
   clearRetiredObjects();
+  matchEndReason_.clear();
   initialiseEnet();
   ENetAddress server{};
   if (enet_address_set_host(&server, address.c_str()) != 0) {
@@ -99,6 +104,20 @@ bool NetworkSystem::startClient(const std::string& address, std::uint16_t port) 
     log::error(status_);
     return false;
   }
+  // A ticket left by a run that ended without leaving the match (a crash) takes its place back.
+  std::optional<RejoinTicket> ticket;
+  if (!settings_.rejoinFolder.empty()) ticket = RejoinFile(settings_.rejoinFolder).load(server.host, port);
+  if (!connectClient(server.host, port, ticket)) return false;
+  status_ = "Connecting to " + address + ":" + std::to_string(port);
+  log::info(status_);
+  return true;
+}
+
+bool NetworkSystem::connectClient(std::uint32_t host, std::uint16_t port, std::optional<RejoinTicket> ticket) {
+  close();
+  initialiseEnet();
+  ENetAddress server{};
+  server.host = host;
   server.port = port;
   impl_->host = enet_host_create(nullptr, 1, 1, 0, 0);
   if (!impl_->host) {
@@ -111,11 +130,12 @@ bool NetworkSystem::startClient(const std::string& address, std::uint16_t port) 
   if (!peer) {
     enet_host_destroy(impl_->host);
     impl_->host = nullptr;
-    status_ = "Cannot join " + address;
+    status_ = "Cannot join " + addressText(host, port);
     log::error(status_);
     return false;
   }
-  enet_peer_timeout(peer, 8, 3000, 10000);
+  enet_peer_timeout(peer, 8, static_cast<enet_uint32>(settings_.peerTimeoutMinimum),
+                    static_cast<enet_uint32>(settings_.peerTimeoutMaximum));
   impl_->server = Connection{};
   impl_->server.peer = peer;
   impl_->server.host = server.host;
@@ -123,12 +143,24 @@ bool NetworkSystem::startClient(const std::string& address, std::uint16_t port) 
   role_ = NetRole::Client;
   welcomed_ = false;
   port_ = port;
-  status_ = "Connecting to " + address + ":" + std::to_string(port);
-  log::info(status_);
+  offered_ = std::move(ticket);
   return true;
 }
 
 void NetworkSystem::stop() {
+  // Leaving on purpose: this program will not come back, so its ticket goes with the match.
+  if ((role_ == NetRole::Client && welcomed_) || rejoin_.active) forgetTicket();
+  rejoin_ = Rejoin{};
+  close();
+}
+
+void NetworkSystem::forgetTicket() {
+  if ((ticket_ || offered_) && !settings_.rejoinFolder.empty()) RejoinFile(settings_.rejoinFolder).remove();
+  ticket_.reset();
+  offered_.reset();
+}
+
+void NetworkSystem::close() {
   if (role_ == NetRole::None && !impl_->host) return;
   // A body run by a message may stop the match: the connections it came through stay until the
   // packet is done.
@@ -137,9 +169,10 @@ void NetworkSystem::stop() {
     return;
   }
   if (impl_->host) {
-    if (role_ == NetRole::Client && impl_->server.peer) enet_peer_disconnect_now(impl_->server.peer, 0);
+    const auto ended = static_cast<enet_uint32>(NetDisconnect::Ended);
+    if (role_ == NetRole::Client && impl_->server.peer) enet_peer_disconnect_now(impl_->server.peer, ended);
     for (auto& c : connections_)
-      if (c->peer) enet_peer_disconnect_now(c->peer, 0);
+      if (c->peer) enet_peer_disconnect_now(c->peer, ended);
     enet_host_flush(impl_->host);
     enet_host_destroy(impl_->host);
     impl_->host = nullptr;
@@ -149,14 +182,17 @@ void NetworkSystem::stop() {
   if (settings_.keepObjectsWhenStopped) retireNetworkedObjects();
   else clearNetworkedObjects();
   connections_.clear();
+  seats_.clear();
+  matchOverWhy_.clear();
   goneHere_.clear();
+  ownerStateSent_.clear();
   impl_->server = Connection{};
   role_ = NetRole::None;
   welcomed_ = false;
   localConnection_ = -1;
   syncClock_ = 0.0f;
-  if (status_.rfind("The server refused", 0) != 0 && status_.rfind("Disconnected", 0) != 0 &&
-      status_.rfind("Could not", 0) != 0)
+  if (!rejoin_.active && status_.rfind("The server refused", 0) != 0 && status_.rfind("Disconnected", 0) != 0 &&
+      status_.rfind("Could not", 0) != 0 && status_.rfind("The match", 0) != 0)
     status_ = "Stopped";
 }
 
@@ -376,29 +412,32 @@ void NetworkSystem::queueRpc(NetworkBehaviour& from, NetWriter& message, std::st
       --dispatchDepth_;
       if (dispatchDepth_ == 0 && impl_->stopAfterService) {
         impl_->stopAfterService = false;
-        stop();
+        close();
       }
     }
 }
 
-void NetworkSystem::writeSpawn(NetWriter& w, NetworkIdentity& identity, const Connection& to) {
+void NetworkSystem::writeSpawn(NetWriter& w, NetworkIdentity& identity, const Connection& to, bool catchUp) {
   startMessage(w, NetMessageType::Spawn);
   w.writePacked(identity.netId_);
   std::uint8_t flags = 0;
   if (identity.owner_ == to.id) flags |= kSpawnOwned;
   if (to.player.get() == &identity.gameObject()) flags |= kSpawnLocalPlayer;
+  if (catchUp) flags |= kSpawnCatchUp;
   w.writeU8(flags);
   w.writeString(identity.templatePath_);
   w.writeVector(identity.transform().position());
   w.writeRotation(identity.transform().rotation());
   for (auto* b : identity.behaviours()) b->onSerialize(w, true);
+  if (catchUp)
+    for (auto* b : identity.behaviours()) b->onSerializeCatchUp(w);
 }
 
 void NetworkSystem::sendSpawnToAll(NetworkIdentity& identity) {
   for (auto& c : connections_) {
     if (!c->ready || !c->peer) continue;
     NetWriter w;
-    writeSpawn(w, identity, *c);
+    writeSpawn(w, identity, *c, false);
     if (fillLength(w)) queue(*c, w);
     else log::error("Object " + std::to_string(identity.netId_) + " is too big to spawn");
   }
@@ -479,6 +518,7 @@ void NetworkSystem::flushOutboxes() {
 // ---- the frame ----
 
 void NetworkSystem::beginFrame(World&) {
+  rejoinTick();
   if (!impl_->host) return;
   servicing = this;
   ENetEvent event;
@@ -494,7 +534,8 @@ void NetworkSystem::beginFrame(World&) {
           c->port = event.peer->address.port;
           c->badWindowStart = world_.time().realtimeSinceStartup();
           event.peer->data = c.get();
-          enet_peer_timeout(event.peer, 8, 3000, 10000);
+          enet_peer_timeout(event.peer, 8, static_cast<enet_uint32>(settings_.peerTimeoutMinimum),
+                            static_cast<enet_uint32>(settings_.peerTimeoutMaximum));
           log::info("Connection " + std::to_string(c->id) + " from " + addressText(c->host, c->port));
           connections_.push_back(std::move(c));
         } else if (role_ == NetRole::Client) {
@@ -504,6 +545,12 @@ void NetworkSystem::beginFrame(World&) {
           const auto& classes = classSignature();
           hello.writePacked(static_cast<std::uint32_t>(classes.size()));
           for (auto& name : classes) hello.writeString(name);
+          hello.writeU8(offered_ ? 1 : 0);
+          if (offered_) {
+            hello.writeU32(static_cast<std::uint32_t>(offered_->matchId));
+            hello.writeU32(static_cast<std::uint32_t>(offered_->matchId >> 32));
+            hello.writeBytes(offered_->token.data(), offered_->token.size());
+          }
           if (fillLength(hello)) queue(impl_->server, hello);
           status_ = "Connected, waiting for the server";
         }
@@ -523,14 +570,13 @@ void NetworkSystem::beginFrame(World&) {
         if (isServer()) {
           if (auto* c = static_cast<Connection*>(event.peer->data)) {
             c->peer = nullptr;
-            connectionClosed(*c);
+            if (event.data == static_cast<enet_uint32>(NetDisconnect::Ended)) connectionClosed(*c);
+            else connectionLost(*c);
           }
           event.peer->data = nullptr;
         } else if (role_ == NetRole::Client) {
-          if (!status_.starts_with("The server refused"))
-            status_ = welcomed_ ? "Disconnected from the server" : "Could not reach the server";
-          log::info(status_);
           impl_->server.peer = nullptr;
+          clientLost(event.data);
           impl_->stopAfterService = true;
         }
         break;
@@ -544,13 +590,15 @@ void NetworkSystem::beginFrame(World&) {
   sweepConnections();
   if (impl_->stopAfterService) {
     impl_->stopAfterService = false;
-    stop();
+    close();
   }
+  if (isServer()) expireSeats();
 }
 
 void NetworkSystem::endFrame(World&) {
   if (!impl_->host) return;
   sendSyncs();
+  sendOwnerStates();
   flushOutboxes();
 }
 

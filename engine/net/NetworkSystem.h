@@ -8,6 +8,7 @@
 // sends what the frame queued, one connection's messages packed into few packets, all on channel 0.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -21,6 +22,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
+#include "engine/net/RejoinToken.h"
 
 namespace engine {
 
@@ -53,6 +55,18 @@ struct NetSettings {
   /// networked (no id, no server or client side), still marked as the local player's where they were. A
   /// finished or broken match thus stays on the screen until the scene changes; the next start clears them.
   bool keepObjectsWhenStopped = false;
+  /// Seconds of real time a dropped player's place (its player object, soldiers and what it told the
+  /// server of its own state) is kept for it to come back with its ticket; 0: a drop is a leave.
+  float rejoinWindow = 60.0f;
+  /// Client: seconds between two attempts to come back after the connection was lost.
+  float rejoinRetryInterval = 1.0f;
+  /// Client: the folder of the rejoin ticket (the data folder), so that a crashed program can come back;
+  /// empty: the ticket is kept in memory only.
+  std::string rejoinFolder;
+  /// How long ENet waits on a silent connection before it gives it up, milliseconds (its timeout's
+  /// minimum and maximum).
+  int peerTimeoutMinimum = 3000;
+  int peerTimeoutMaximum = 10000;
 };
 
 /// A role asked for on the command line, started by the scene's network manager.
@@ -98,6 +112,23 @@ class NetworkSystem : public System {
   int readyConnectionCount() const;
   /// The last line the system wants the player to see ("Connecting to …", a refusal, …).
   const std::string& statusText() const { return status_; }
+  /// Why the match ended for this program when it ended without a result (a player who did not come
+  /// back, a host that could not be reached again), in words for the player; empty otherwise. Cleared
+  /// when a new role starts.
+  const std::string& matchEndReason() const { return matchEndReason_; }
+
+  // Dropped players.
+  /// Server: the player of this connection lost its connection; its place is kept for it.
+  bool connectionAway(int connectionId) const;
+  /// Server: players whose place is kept for them right now.
+  int awayCount() const;
+  /// Client: the connection was lost and this program is trying to take its place back.
+  bool rejoining() const { return rejoin_.active; }
+  /// The match this server runs, or the one this client was accepted into (0: none).
+  std::uint64_t matchId() const { return matchId_; }
+  /// Client: forgets the connection without a word to the server, as a pulled cable or a crash does;
+  /// the program then tries to come back like after any lost connection.
+  void dropConnectionSilently();
 
   // Spawnable templates and objects.
   /// A template that the server may spawn and that clients may therefore create.
@@ -147,12 +178,25 @@ class NetworkSystem : public System {
   bool handleSpawn(NetReader& in);
   bool handleSync(NetReader& in);
   void accept(Connection& connection);
+  void rejoin(Connection& connection, std::size_t seat);
+  std::optional<std::size_t> seatForTicket(std::uint64_t matchId, const RejoinToken& token) const;
+  void connectionLost(Connection& connection);
+  void expireSeats();
+  void destroyOwnedBy(int connectionId);
+  void writeWelcome(Connection& connection, const RejoinToken& token);
+  bool connectClient(std::uint32_t host, std::uint16_t port, std::optional<RejoinTicket> ticket);
+  void clientLost(std::uint32_t reason);
+  void rejoinTick();
+  void forgetTicket();
+  void sendOwnerStates();
+  bool handleOwnerState(Connection& from, NetReader& in);
+  void close();
   void refuse(Connection& connection, const std::string& reason);
   void connectionClosed(Connection& connection);
   void sweepConnections();
   void badMessage(Connection& from, std::string_view reason);
   void badDatagram(std::uint32_t host, std::uint16_t port, const char* reason);
-  void writeSpawn(NetWriter& out, NetworkIdentity& identity, const Connection& to);
+  void writeSpawn(NetWriter& out, NetworkIdentity& identity, const Connection& to, bool catchUp);
   void sendSpawnToAll(NetworkIdentity& identity);
   void sendSyncs();
   void flushOutboxes();
@@ -188,6 +232,31 @@ class NetworkSystem : public System {
   std::vector<TemplateRef> templates_;
   // Objects of a stopped match left on the field.
   std::vector<Handle<NetworkIdentity>> retired_;
+  // Server: every remote player's place, kept while its connection is lost, with the digest of its
+  // ticket (never the ticket itself).
+  struct Seat {
+    int connectionId = -1;
+    Handle<GameObject> player;
+    RejoinDigest digest{};
+    bool away = false;
+    float awaySince = 0.0f;
+  };
+  std::vector<Seat> seats_;
+  std::uint64_t matchId_ = 0;
+  // Client: the ticket of the match it is in, and what it offers the server in its hello.
+  std::optional<RejoinTicket> ticket_;
+  std::optional<RejoinTicket> offered_;
+  struct Rejoin {
+    bool active = false;
+    float since = 0.0f;
+    float nextAttempt = 0.0f;
+  } rejoin_;
+  // Client: the owner state last sent, by object id (sent again only when it changes).
+  std::unordered_map<std::uint32_t, std::vector<std::uint8_t>> ownerStateSent_;
+  std::string matchEndReason_;
+  // Server: why the match is over while the server still runs (a player did not come back); a program
+  // that comes then is told so.
+  std::string matchOverWhy_;
   // Roles for the object the network is creating right now.
   struct PendingRoles {
     bool active = false;

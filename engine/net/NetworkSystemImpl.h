@@ -28,6 +28,8 @@ inline constexpr int kLogLinesPerSecond = 5;
 inline constexpr std::size_t kMaxNetworkedObjects = 20000;
 inline constexpr std::uint8_t kSpawnOwned = 1;
 inline constexpr std::uint8_t kSpawnLocalPlayer = 2;
+// The spawn is part of a join and carries the catch-up state after the full state.
+inline constexpr std::uint8_t kSpawnCatchUp = 4;
 
 /// The system whose ENet host is being serviced on this thread (the intercept has no user pointer).
 inline thread_local NetworkSystem* servicing = nullptr;

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/net/NetBuffer.h"
 #include "engine/net/NetworkIdentity.h"
 #include "engine/net/NetworkSystem.h"
 #include "engine/render/Camera.h"
@@ -50,8 +52,30 @@ std::string defaultFloatText(float value) {
   return std::string(buffer, result.ptr);
 }
 
-bool CharacterManagerMultiplayer::bothPlayersPresent() const {
-  return world().findObjectsOfType<GameManagerMultiplayer>().size() == 2;
+bool CharacterManagerMultiplayer::bothPlayersPresent() const { return matchPlayerCount(world()) == 2; }
+
+void CharacterManagerMultiplayer::onSerializeOwnerState(engine::NetWriter& out) {
+  if (isLocalPlayer()) out.writeFloat(gold);
+}
+void CharacterManagerMultiplayer::onDeserializeOwnerState(engine::NetReader& in) {
+  const float told = in.readFloat();
+  // The server keeps what the owner says within what the owner could have.
+  if (in.ok() && std::isfinite(told) && !isLocalPlayer()) gold = std::clamp(told, 0.0f, std::max(maxGold, 0.0f));
+}
+void CharacterManagerMultiplayer::onSerializeCatchUp(engine::NetWriter& out) {
+  out.writeFloat(gold);
+  out.writeInt(player1kills);
+  out.writeInt(player2kills);
+}
+void CharacterManagerMultiplayer::onDeserializeCatchUp(engine::NetReader& in) {
+  const float serverGold = in.readFloat();
+  const std::int32_t kills1 = in.readInt(), kills2 = in.readInt();
+  if (!in.ok()) return;
+  if (isLocalPlayer() && std::isfinite(serverGold)) gold = std::clamp(serverGold, 0.0f, std::max(maxGold, 0.0f));
+  if (kills1 >= 0 && kills2 >= 0) {
+    player1kills = kills1;
+    player2kills = kills2;
+  }
 }
 
 void CharacterManagerMultiplayer::start() {

@@ -102,6 +102,13 @@ class CharacterManagerMultiplayer final : public engine::NetworkBehaviour {
   void receive(const MessageEntry& entry, const std::vector<NetArg>& args);
   static void registerMessages();
 
+  // The owner tells the server its gold, so that a player who drops gets it back when it rejoins,
+  // with the kill counts the server's copy holds.
+  void onSerializeOwnerState(engine::NetWriter& out) override;
+  void onDeserializeOwnerState(engine::NetReader& in) override;
+  void onSerializeCatchUp(engine::NetWriter& out) override;
+  void onDeserializeCatchUp(engine::NetReader& in) override;
+
  private:
   void buildButtons();
   void refreshDisplay();

@@ -1,6 +1,8 @@
 #include "game/network_battle/CharacterMultiplayer.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <limits>
 
 #include "engine/anim/Animator.h"
@@ -50,7 +52,7 @@ void CharacterMultiplayer::start() {
     selectedObject = &marker->gameObject();
     selectedObject->setActive(false);
   }
-  if (healthSlider_) healthSlider_->maxValue = lives;
+  if (healthSlider_) healthSlider_->maxValue = fullLives_ > 0.0f ? fullLives_ : lives;
   if (agent) defaultStoppingDistance = agent->stoppingDistance;
 }
 
@@ -285,6 +287,18 @@ void CharacterMultiplayer::onSerialize(engine::NetWriter& out, bool initialState
 void CharacterMultiplayer::onDeserialize(engine::NetReader& in, bool initialState) {
   SoldierSyncVars next = sync;
   if (next.read(in, initialState) && !isServer()) sync = next;
+}
+
+void CharacterMultiplayer::onSerializeCatchUp(engine::NetWriter& out) {
+  out.writeFloat(lives);
+  out.writeFloat(healthSlider_ ? healthSlider_->maxValue : lives);
+}
+void CharacterMultiplayer::onDeserializeCatchUp(engine::NetReader& in) {
+  const float now = in.readFloat();
+  const float full = in.readFloat();
+  if (!in.ok() || !std::isfinite(now) || !std::isfinite(full) || full < 0.0f) return;
+  fullLives_ = std::max(full, lives);
+  lives = std::min(now, fullLives_);
 }
 
 void CharacterMultiplayer::CallCmdGoToClickedPosition(const glm::vec3& position) {

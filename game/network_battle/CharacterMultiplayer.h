@@ -61,6 +61,9 @@ class CharacterMultiplayer final : public engine::NetworkBehaviour {
   void update() override;
   void onSerialize(engine::NetWriter& out, bool initialState) override;
   void onDeserialize(engine::NetReader& in, bool initialState) override;
+  // A program that joins mid-match gets the lives the server's copy has left (and its full bar).
+  void onSerializeCatchUp(engine::NetWriter& out) override;
+  void onDeserializeCatchUp(engine::NetReader& in) override;
 
   // Replicated setters.
   void NetworkclickedPosition(const glm::vec3& v);
@@ -100,6 +103,8 @@ class CharacterMultiplayer final : public engine::NetworkBehaviour {
   engine::Handle<engine::Slider> healthSlider_;
   engine::Handle<engine::Camera> camera_;
   bool attacking_ = false;
+  // The lives of a full health bar, when this copy came with fewer than its template's (0: not so).
+  float fullLives_ = 0.0f;
 };
 
 }  // namespace game

@@ -1,11 +1,14 @@
 #include "game/network_battle/GameManagerMultiplayer.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/net/ConnectionScreen.h"
+#include "engine/net/NetBuffer.h"
+#include "engine/net/NetworkIdentity.h"
 #include "engine/net/NetworkSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
@@ -48,15 +51,47 @@ std::string wholeNumber(float value) { return std::to_string(static_cast<long lo
 }  // namespace
 
 std::size_t matchPlayerCount(engine::World& world) {
-  // A stopped match's objects stay on the field without an id: they are no players present.
-  std::size_t n = 0;
-  for (auto* player : world.findObjectsOfType<GameManagerMultiplayer>()) n += player->netId() != 0 ? 1 : 0;
-  return n;
+  // A stopped match's objects stay on the field without an id, and a dropped player awaited by the
+  // server keeps its object: neither is a player present.
+  const auto& net = engine::NetworkSystem::of(world);
+  std::size_t present = 0;
+  for (auto* match : world.findObjectsOfType<GameManagerMultiplayer>()) {
+    const engine::NetworkIdentity* identity = match->identity();
+    if (match->netId() == 0) continue;
+    if (!(net.isServer() && identity && net.connectionAway(identity->ownerConnection()))) ++present;
+  }
+  return present;
 }
 
 void returnToMenu(engine::World& w) {
   for (auto* screen : w.findObjectsOfType<engine::ConnectionScreen>()) screen->showGUI = true;
   w.scenes().loadScene(w.scenes().activeScene().buildIndex);
+}
+
+std::vector<Castle*> GameManagerMultiplayer::ownCastles() const {
+  std::vector<Castle*> castles;
+  for (engine::Transform* child : transform().children())
+    if (auto* castle = child->gameObject().getComponent<Castle>()) castles.push_back(castle);
+  return castles;
+}
+
+void GameManagerMultiplayer::onSerializeCatchUp(engine::NetWriter& out) {
+  const auto castles = ownCastles();
+  out.writePacked(static_cast<std::uint32_t>(castles.size()));
+  for (Castle* castle : castles) out.writeFloat(castle->lives);
+}
+
+void GameManagerMultiplayer::onDeserializeCatchUp(engine::NetReader& in) {
+  const std::uint32_t count = in.readPacked();
+  std::vector<float> lives;
+  for (std::uint32_t i = 0; in.ok() && i < count && i < 64; ++i) lives.push_back(in.readFloat());
+  if (!in.ok() || count != lives.size()) {
+    in.fail("a castle count that does not fit");
+    return;
+  }
+  const auto castles = ownCastles();
+  for (std::size_t i = 0; i < castles.size() && i < lives.size(); ++i)
+    if (std::isfinite(lives[i])) castles[i]->lives = lives[i];
 }
 
 std::string GameManagerMultiplayer::durationText(float seconds) {
@@ -147,7 +182,11 @@ void GameManagerMultiplayer::update() {
   const float dt = time().deltaTime();
   if (matchPlayerCount(w) != 2) {
     time().setTimeScale(0.0f);
+    state.waitingForPlayer = true;
   } else {
+    // Back from the waiting room of a dropped player: the match goes on.
+    if (state.waitingForPlayer && !state.battleEnded) time().setTimeScale(1.0f);
+    state.waitingForPlayer = false;
     if (!state.battleEnded) battleDuration += dt;
     engine::GameObject* panel = state.connectionPanel.get();
     if (panel && panel->activeSelf() && !fading) {

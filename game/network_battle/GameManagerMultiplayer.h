@@ -16,6 +16,7 @@ class Text;
 
 namespace game {
 
+class Castle;
 class CharacterManagerMultiplayer;
 
 class GameManagerMultiplayer final : public engine::NetworkBehaviour {
@@ -50,6 +51,10 @@ class GameManagerMultiplayer final : public engine::NetworkBehaviour {
   void receive(const MessageEntry& entry, const std::vector<NetArg>& args);
   static void registerMessages();
 
+  // A program that joins mid-match gets the castles' lives as the server has them.
+  void onSerializeCatchUp(engine::NetWriter& out) override;
+  void onDeserializeCatchUp(engine::NetReader& in) override;
+
   /// The result panel's duration: one decimal and "s" (83.44 → "83.4s").
   static std::string durationText(float seconds);
 
@@ -57,12 +62,14 @@ class GameManagerMultiplayer final : public engine::NetworkBehaviour {
   CharacterManagerMultiplayer* manager() const;
   void tagSide(const char* castleTag, bool red);
   void resultFade();
+  std::vector<Castle*> ownCastles() const;
   // Real seconds since the freeze at the end, while the host waits to stop (-1: not waiting).
   float stopClock_ = -1.0f;
   static constexpr float kStopDelay = 0.4f;
 };
 
-/// The players present: the networked match objects of the world (one per player).
+/// The match objects of the world whose players are present (a dropped player awaited by the server
+/// has its object still, but is not present).
 std::size_t matchPlayerCount(engine::World& world);
 /// The result panel's way back: the connection screen shown again and the running scene loaded afresh.
 void returnToMenu(engine::World& world);

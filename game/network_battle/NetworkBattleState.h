@@ -22,6 +22,8 @@ struct NetworkBattleState : engine::WorldState {
   // The match logic's: the connection panel and whether this program's battle has ended.
   engine::Handle<engine::GameObject> connectionPanel;
   bool battleEnded = false;
+  // The game is frozen because a player is missing (not yet there, or dropped and awaited).
+  bool waitingForPlayer = true;
 
   // The touch strip's.
   bool camEnabled = true;

@@ -52,7 +52,7 @@ class NetBattleAutoplayer final : public engine::System {
       run.role = net.role();
     }
     if (net.connected() || (net.isServer() && matchPlayerCount(world) == 2)) run.wasConnected = true;
-    if (pace_ && net.active()) paceFrame();
+    if (pace_ && (net.active() || net.rejoining())) paceFrame();
     if (autoplay) play(world);
   }
 
@@ -130,6 +130,8 @@ void writeNetBattleReport(engine::World& world, std::ostream& out) {
   out << "report: duration=" << state.duration << "\n";
   out << "report: killedEnemies=" << state.killedEnemies << "\n";
   out << "report: killedAllies=" << state.killedAllies << "\n";
+  const std::string& reason = engine::NetworkSystem::of(world).matchEndReason();
+  if (!reason.empty()) out << "report: matchEndReason=" << reason << "\n";
   for (const auto& [id, p] : run.soldiers) {
     char line[96];
     std::snprintf(line, sizeof line, "report: soldier=%u %.3f %.3f\n", id, static_cast<double>(p.x),
@@ -149,8 +151,10 @@ void registerNetBattleRun() {
     const auto& net = engine::NetworkSystem::of(world);
     const bool ended = NetworkBattleState::of(world).battleEnded;
     // A host runs on until it has stopped hosting (which it does once the result is shown).
-    const bool over = run.role == engine::NetRole::Client ? ended || (run.wasConnected && !net.active())
-                                                          : (ended || run.wasConnected) && !net.active();
+    // A client that lost its connection runs on while it tries to come back.
+    const bool over = run.role == engine::NetRole::Client ? ended || (run.wasConnected && !net.active() && !net.rejoining())
+                                                          : ((ended || run.wasConnected) && !net.active()) ||
+                                                                !net.matchEndReason().empty();
     if (!over) return false;
     return ++run.endedFrames >= 60;
   });
