@@ -38,16 +38,10 @@ NetworkSystem& NetworkSystem::of(World& world) {
 NetworkSystem::NetworkSystem(World& world) : world_(world), impl_(std::make_unique<Impl>()) {}
 
 NetworkSystem::~NetworkSystem() {
-  // A program that ends on its own (not a crash) leaves its match on purpose: the other side is told,
-  // and its ticket goes.
+  // A program that ends on its own (not a crash) will not come back: its ticket goes. The other side is
+  // not told; it sees the connection time out, as when the program ends at the end of a match.
   if ((role_ == NetRole::Client && welcomed_) || rejoin_.active) forgetTicket();
-  if (!impl_->host) return;
-  const auto ended = static_cast<enet_uint32>(NetDisconnect::Ended);
-  if (role_ == NetRole::Client && impl_->server.peer) enet_peer_disconnect_now(impl_->server.peer, ended);
-  for (auto& c : connections_)
-    if (c->peer) enet_peer_disconnect_now(c->peer, ended);
-  enet_host_flush(impl_->host);
-  enet_host_destroy(impl_->host);
+  if (impl_->host) enet_host_destroy(impl_->host);
 }
 
 // ---- roles ----
