@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <string>
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -10,9 +11,10 @@
 
 namespace engine::gl {
 
-MeshProgram::MeshProgram(ContextKind kind, bool flat)
-    : program(kind, flat ? "flat mesh" : "mesh", flat ? shaders::kFlatMeshVertex : shaders::kMeshVertex,
-              flat ? shaders::kFlatMeshFragment : shaders::kMeshFragment) {
+MeshProgram::MeshProgram(ContextKind kind, bool flat, bool blended)
+    : program(kind, flat ? (blended ? "blended flat mesh" : "flat mesh") : (blended ? "blended mesh" : "mesh"),
+              flat ? shaders::kFlatMeshVertex : shaders::kMeshVertex,
+              std::string(blended ? "#define BLENDED\n" : "") + (flat ? shaders::kFlatMeshFragment : shaders::kMeshFragment)) {
   viewProjection = program.uniform("uViewProjection");
   mainST = program.uniform("uMainST");
   texture = program.uniform("uTexture");
@@ -32,9 +34,9 @@ SpriteProgram::SpriteProgram(ContextKind kind)
 GlResources::GlResources(ContextKind kind_, Assets& assets)
     : kind(kind_), textures(assets), meshes(assets) {}
 
-MeshProgram& GlResources::meshProgram(bool flat) {
-  auto& slot = flat ? flatMesh_ : mesh_;
-  if (!slot) slot = std::make_unique<MeshProgram>(kind, flat);
+MeshProgram& GlResources::meshProgram(bool flat, bool blended) {
+  auto& slot = meshPrograms_[flat ? 1 : 0][blended ? 1 : 0];
+  if (!slot) slot = std::make_unique<MeshProgram>(kind, flat, blended);
   return *slot;
 }
 

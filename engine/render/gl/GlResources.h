@@ -13,8 +13,9 @@
 namespace engine::gl {
 
 struct MeshProgram {
-  /// The lit-or-unlit mesh program, or with `flat` the flat-lit one (uLit is -1 there).
-  MeshProgram(ContextKind kind, bool flat);
+  /// The lit-or-unlit mesh program, or with `flat` the flat-lit one (uLit is -1 there); `blended` for
+  /// meshes drawn with blending (solid ones never discard a pixel).
+  MeshProgram(ContextKind kind, bool flat, bool blended);
   Program program;
   GLint viewProjection, mainST, texture, textured, lit, ambient, lightDirection, lightColor;
 };
@@ -53,13 +54,14 @@ struct GlResources {
   TextureCache textures;
   GlyphAtlas glyphs;
   MeshCache meshes;
-  MeshProgram& meshProgram(bool flat);
+  MeshProgram& meshProgram(bool flat, bool blended);
   SpriteProgram& spriteProgram();
   StreamBuffer stream;
   InstanceBuffer instances;
 
  private:
-  std::unique_ptr<MeshProgram> mesh_, flatMesh_;
+  // By flat-lit, then blended.
+  std::unique_ptr<MeshProgram> meshPrograms_[2][2];
   std::unique_ptr<SpriteProgram> sprite_;
 };
 

@@ -4,7 +4,9 @@
 namespace engine::gl::shaders {
 
 // Meshes are drawn instanced: each instance brings its model matrix and colour, so renderers that share a
-// mesh and a material's look are one draw whatever their colours.
+// mesh and a material's look are one draw whatever their colours. The fragment programs are built twice:
+// with BLENDED defined for what blends (nearly clear pixels are dropped), and without for solid meshes,
+// whose pixels are all opaque: a program that never discards lets the depth test run before shading.
 inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -44,7 +46,9 @@ uniform vec3 uLightColor;
 out vec4 fragColor;
 void main() {
   vec4 c = uTextured == 1 ? texture(uTexture, vUv) * vColor : vColor;
+#ifdef BLENDED
   if (c.a < 0.004) discard;
+#endif
   if (uLit == 1) {
     float diffuse = max(dot(normalize(vNormal), -uLightDirection), 0.0);
     c.rgb *= uAmbient + uLightColor * diffuse;
@@ -90,7 +94,9 @@ out vec4 fragColor;
 void main() {
   // Untextured materials (most figure parts) skip the fetch of the plain white picture.
   vec4 c = uTextured == 1 ? texture(uTexture, vUv) * vColor : vColor;
+#ifdef BLENDED
   if (c.a < 0.004) discard;
+#endif
   vec3 n = normalize(cross(dFdy(vWorld), dFdx(vWorld)));
   c.rgb *= uAmbient + uLightColor * max(dot(n, -uLightDirection), 0.0);
   fragColor = c;

@@ -19,9 +19,18 @@ namespace engine::gl {
 struct GpuMesh {
   VertexArray vao;
   Buffer vertices, indices;
+  /// The same triangles with the corners that differ only in their normal made one: what the flat-lit
+  /// program draws (it works the faces' normals out itself), a third of the vertices of a box. Empty
+  /// when no corner is shared; then `vao` is drawn.
+  VertexArray weldedVao;
+  Buffer weldedVertices, weldedIndices;
   std::vector<MeshData::SubMesh> subMeshes;
   /// Bounding sphere in the mesh's own space, for sorting by distance.
   glm::vec3 centre{0.0f};
+  float radius = 0.0f;
+
+  /// The vertex array to draw with the flat-lit program or with the others.
+  GLuint vertexArray(bool flat) const { return flat && weldedVao ? weldedVao.get() : vao.get(); }
 };
 
 class MeshCache {

@@ -25,27 +25,27 @@ namespace engine::gl {
 
 namespace {
 
-// The objects with something to draw (a renderer, a text mesh, particles or a light), in creation order:
-// the world's live sets of those types merged, rather than a walk over every object.
-void collectDrawn(World& world, std::vector<GameObject*>& out) {
-  out.clear();
-  auto byCreation = [](const GameObject* a, const GameObject* b) { return a->creationIndex() < b->creationIndex(); };
-  auto add = [&](const ComponentSet& set) {
-    const auto middle = static_cast<std::ptrdiff_t>(out.size());
-    const GameObject* last = nullptr;
-    for (const auto& e : set.entries()) {
-      if (!e.item || &e.item->gameObject() == last) continue;
-      last = &e.item->gameObject();
-      out.push_back(&e.item->gameObject());
+// The six planes of what a camera sees, from its view-projection matrix, each facing inwards.
+struct Frustum {
+  explicit Frustum(const glm::mat4& m) {
+    auto row = [&](int i) { return glm::vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
+    for (int i = 0; i < 3; ++i) {
+      planes[2 * i] = row(3) + row(i);
+      planes[2 * i + 1] = row(3) - row(i);
     }
-    std::inplace_merge(out.begin(), out.begin() + middle, out.end(), byCreation);
-  };
-  add(world.componentSet<MeshRenderer>());
-  add(world.componentSet<TextMesh>());
-  add(world.componentSet<ParticleSystem>());
-  add(world.componentSet<Light>());
-  out.erase(std::unique(out.begin(), out.end()), out.end());
-}
+    for (auto& p : planes) {
+      const float length = glm::length(glm::vec3(p));
+      p = length > 0.0f ? p / length : glm::vec4(0, 0, 0, 1);
+    }
+  }
+  /// Whether a sphere (world units) is at least partly inside.
+  bool touches(const glm::vec3& centre, float radius) const {
+    for (const auto& p : planes)
+      if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
+    return true;
+  }
+  glm::vec4 planes[6];
+};
 
 // Glyphs of world text are drawn from this raster size and scaled to the text's world size.
 constexpr int kWorldTextPixels = 48;
@@ -58,6 +58,10 @@ glm::vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
 struct SceneRenderer::Item {
   // Sprites are unlit quads, streamed with texts and particles so that runs of them share one draw.
   enum class Kind { Mesh, Sprite, Text, Particles } kind = Kind::Mesh;
+  // Where it comes from, for ties in the drawing order: the object's creation index, then its particles and
+  // lights before its renderer or text (`late`), then the component's order.
+  std::uint64_t object = 0, component = 0;
+  bool late = false;
   int queue = 2000;
   int order = 0;
   float depth = 0.0f;
@@ -73,6 +77,8 @@ struct SceneRenderer::Item {
   bool flat = false;
   bool cull = false;
   Blend blend = Blend::Alpha;
+  // Meshes: items of one batch differ only in their transform and colour.
+  std::uint32_t batch = 0;
   // Meshes: this item's slot in the frame's instance buffer.
   std::uint32_t instance = 0;
   // Texts and particles: ranges of the stream, one per texture.
@@ -84,6 +90,68 @@ struct SceneRenderer::Item {
   };
   std::vector<Range> ranges;
 };
+
+// What a renderer's material makes of one range of its mesh: worked out once a frame for each material,
+// mesh and range, then copied into every item drawn with them.
+struct SceneRenderer::Look {
+  const Material* material = nullptr;
+  const GpuMesh* mesh = nullptr;
+  std::size_t subMesh = 0;
+  Item::Kind kind = Item::Kind::Mesh;
+  Color color = Color::white();
+  GLuint texture = 0;
+  glm::vec4 mainST{1, 1, 0, 0};
+  bool lit = false, cull = false, flat = false;
+  // Drawn with the transparent items, back to front.
+  bool transparent = false;
+  // Solid but with pixels that blend (a picture with alpha, a colour below 1).
+  bool soft = false;
+  Blend blend = Blend::Alpha;
+  int queue = 2000;
+  std::uint32_t batch = 0;
+};
+
+std::size_t SceneRenderer::LookKeyHash::operator()(const LookKey& k) const {
+  const auto a = reinterpret_cast<std::uintptr_t>(k.material), b = reinterpret_cast<std::uintptr_t>(k.mesh);
+  return static_cast<std::size_t>((a * 0x9E3779B97F4A7C15ull) ^ (b * 0xC2B2AE3D27D4EB4Full) ^ (k.subMesh * 0x165667B1ull));
+}
+
+const SceneRenderer::Look& SceneRenderer::lookOf(const Material* m, const GpuMesh* mesh, std::size_t subMesh, bool quad) {
+  const LookKey key{m, mesh, subMesh};
+  if (lookSlots_.empty()) lookSlots_.resize(512);
+  LookSlot& slot = lookSlots_[LookKeyHash{}(key) >> 7 & (lookSlots_.size() - 1)];
+  if (slot.used && slot.key == key) return looks_[slot.index];
+  auto [it, fresh] = lookOverflow_.try_emplace(key, static_cast<std::uint32_t>(looks_.size()));
+  slot = {key, it->second, true};
+  if (!fresh) return looks_[it->second];
+
+  Look& look = looks_.emplace_back();
+  look.material = m;
+  look.mesh = mesh;
+  look.subMesh = subMesh;
+  if (m) {
+    look.color = m->color();
+    look.texture = res_->textures.get(m->mainTexture().get());
+    const glm::vec2 scale = m->mainTextureScale(), offset = m->mainTextureOffset();
+    look.mainST = {scale.x, scale.y, offset.x, offset.y};
+    look.lit = m->lit();
+    look.cull = m->cullBackFaces;
+    look.flat = m->shader == Shader::LitFlat;
+    look.blend = m->shader == Shader::Additive ? Blend::Additive : Blend::Alpha;
+    look.queue = m->renderQueue;
+    look.transparent = m->transparent() || m->renderQueue >= kTransparentQueue;
+  } else {
+    look.texture = res_->textures.white();
+  }
+  if (quad && !look.lit) look.kind = Item::Kind::Sprite;
+  look.soft = look.color.a < 1.0f || res_->textures.translucent(look.texture);
+  const MeshData::SubMesh& range = mesh->subMeshes[subMesh];
+  const BatchKey batch{static_cast<int>(look.kind), mesh, range.firstIndex, range.indexCount, look.texture,
+                       {look.mainST.x, look.mainST.y, look.mainST.z, look.mainST.w},
+                       look.lit, look.cull, look.flat, look.blend};
+  look.batch = batches_.try_emplace(batch, static_cast<std::uint32_t>(batches_.size())).first->second;
+  return look;
+}
 
 SceneRenderer::SceneRenderer(ContextKind kind, World& world)
     : res_(std::make_unique<GlResources>(kind, world.assets())), painter_(std::make_unique<InterfacePainter>(*res_)) {}
@@ -110,7 +178,6 @@ void SceneRenderer::render(World& world) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   if (cameras_.empty()) return;
-  collectDrawn(world, drawn_);
   const Camera* main = Camera::main(world);
   for (Camera* camera : cameras_) renderCamera(world, camera, camera == main);
   glViewport(0, 0, static_cast<GLsizei>(screen.x), static_cast<GLsizei>(screen.y));
@@ -166,114 +233,154 @@ void SceneRenderer::renderCamera(World& world, const Camera* camera, bool isMain
   chain_.clear();
   const GLuint soft = res_->textures.soft();
 
-  for (GameObject* obj : drawn_) {
-    if (!camera->drawsLayer(obj->layer())) continue;
-    MeshRenderer* renderer = nullptr;
-    TextMesh* text = nullptr;
-    bool rendererOff = false;
-    for (const auto& c : obj->components()) {
-      if (!c->enabled()) {
-        rendererOff = rendererOff || dynamic_cast<MeshRenderer*>(c.get()) != nullptr;
-        continue;
-      }
-      Component* comp = c.get();
-      if (auto* r = dynamic_cast<MeshRenderer*>(comp)) {
-        renderer = r;
-      } else if (auto* t = dynamic_cast<TextMesh*>(comp)) {
-        text = t;
-      } else if (auto* ps = dynamic_cast<ParticleSystem*>(comp)) {
-        if (ps->particleCount() == 0) continue;
-        Item item;
-        item.kind = Item::Kind::Particles;
-        item.particles = ps;
-        const Material* m = ps->material.get();
-        item.queue = m ? std::max(m->renderQueue, kTransparentQueue) : 3000;
-        item.color = m ? m->color() : Color::white();
-        item.texture = m && m->mainTexture() ? res_->textures.get(m->mainTexture().get()) : soft;
-        item.blend = m && m->shader == Shader::Additive ? Blend::Additive : Blend::Alpha;
-        item.depth = depthOf(obj->transform().position());
-        transparent_.push_back(std::move(item));
-      } else if (auto* light = dynamic_cast<Light*>(comp)) {
-        if (light->type == LightType::Directional && !haveSun) {
-          haveSun = true;
-          lighting.direction = glm::normalize(light->transform().forward());
-          lighting.color = rgb(light->color) * light->intensity;
-        } else if (light->type == LightType::Spot) {
-          const glm::vec3 from = light->transform().position();
-          const glm::vec3 dir = light->transform().forward();
-          if (dir.y >= -1e-4f || from.y <= 0.0f) continue;
-          const float along = -from.y / dir.y;
-          if (along > light->range) continue;
-          const float radius = along * std::tan(glm::radians(std::clamp(light->spotAngle, 1.0f, 179.0f)) * 0.5f);
-          const glm::vec3 centre = from + dir * along + glm::vec3(0, 0.01f, 0);
-          Item item;
-          item.mesh = res_->meshes.get(MeshKind::Disc, {});
-          item.range = item.mesh->subMeshes.front();
-          item.model = glm::scale(glm::rotate(glm::translate(glm::mat4(1.0f), centre), glm::radians(90.0f), {1, 0, 0}),
-                                  glm::vec3(radius * 2.0f));
-          Color c = light->color;
-          const float strength = std::clamp(light->intensity, 0.0f, 8.0f) * 0.6f;
-          item.color = Color(c.r, c.g, c.b, std::min(strength, 1.0f));
-          item.texture = soft;
-          item.blend = Blend::Additive;
-          item.queue = 3000;
-          item.depth = depthOf(centre);
-          transparent_.push_back(std::move(item));
-        }
-      }
+  // Only the layers the camera draws (most cameras draw them all).
+  const bool everyLayer = camera->cullingMask == 0xFFFFFFFFu;
+  auto drawn = [&](const Component& c) { return everyLayer || camera->drawsLayer(c.gameObject().layer()); };
+
+  // The first directional light is the sun; spot lights leave pools of light where they meet the ground.
+  for (const auto& e : world.componentSet<Light>().entries()) {
+    const auto* light = static_cast<const Light*>(e.item);
+    if (!light || !light->enabled() || !drawn(*light)) continue;
+    if (light->type == LightType::Directional && !haveSun) {
+      haveSun = true;
+      lighting.direction = glm::normalize(light->transform().forward());
+      lighting.color = rgb(light->color) * light->intensity;
+    } else if (light->type == LightType::Spot) {
+      const glm::vec3 from = light->transform().position();
+      const glm::vec3 dir = light->transform().forward();
+      if (dir.y >= -1e-4f || from.y <= 0.0f) continue;
+      const float along = -from.y / dir.y;
+      if (along > light->range) continue;
+      const float radius = along * std::tan(glm::radians(std::clamp(light->spotAngle, 1.0f, 179.0f)) * 0.5f);
+      const glm::vec3 centre = from + dir * along + glm::vec3(0, 0.01f, 0);
+      Item& item = transparent_.emplace_back();
+      item.object = e.object;
+      item.component = e.component;
+      item.mesh = res_->meshes.get(MeshKind::Disc, {});
+      item.range = item.mesh->subMeshes.front();
+      item.model = glm::scale(glm::rotate(glm::translate(glm::mat4(1.0f), centre), glm::radians(90.0f), {1, 0, 0}),
+                              glm::vec3(radius * 2.0f));
+      Color c = light->color;
+      const float strength = std::clamp(light->intensity, 0.0f, 8.0f) * 0.6f;
+      item.color = Color(c.r, c.g, c.b, std::min(strength, 1.0f));
+      item.texture = soft;
+      item.blend = Blend::Additive;
+      item.queue = 3000;
+      item.depth = depthOf(centre);
     }
-    if (text && rendererOff && !renderer) continue;
-    if (text) {
-      // A text mesh is drawn by its object's renderer: switched off with it, tinted by its material.
-      Item item;
+  }
+
+  for (const auto& e : world.componentSet<ParticleSystem>().entries()) {
+    const auto* ps = static_cast<const ParticleSystem*>(e.item);
+    if (!ps || !ps->enabled() || ps->particleCount() == 0 || !drawn(*ps)) continue;
+    Item& item = transparent_.emplace_back();
+    item.object = e.object;
+    item.component = e.component;
+    item.kind = Item::Kind::Particles;
+    item.particles = ps;
+    const Material* m = ps->material.get();
+    item.queue = m ? std::max(m->renderQueue, kTransparentQueue) : 3000;
+    item.color = m ? m->color() : Color::white();
+    item.texture = m && m->mainTexture() ? res_->textures.get(m->mainTexture().get()) : soft;
+    item.blend = m && m->shader == Shader::Additive ? Blend::Additive : Blend::Alpha;
+    item.depth = depthOf(ps->transform().position());
+  }
+
+  // A text mesh is drawn by its object's renderer: switched off with it, tinted by its material. An object
+  // with a text shows the text and not the renderer's mesh.
+  textObjects_.clear();
+  {
+    const auto& texts = world.componentSet<TextMesh>().entries();
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      const auto* t = static_cast<const TextMesh*>(texts[i].item);
+      if (!t || !t->enabled() || !drawn(*t)) continue;
+      // The object's last text counts, as its last renderer does.
+      bool later = false;
+      for (std::size_t j = i + 1; j < texts.size() && texts[j].object == texts[i].object; ++j)
+        later = later || (texts[j].item && texts[j].item->enabled());
+      if (later) continue;
+      textObjects_.push_back(texts[i].object);
+      const MeshRenderer* renderer = nullptr;
+      bool rendererOff = false;
+      for (const auto& c : t->gameObject().components())
+        if (auto* r = dynamic_cast<const MeshRenderer*>(c.get())) {
+          if (r->enabled()) renderer = r;
+          else rendererOff = true;
+        }
+      if (rendererOff && !renderer) continue;
+      Item& item = transparent_.emplace_back();
+      item.object = texts[i].object;
+      item.component = texts[i].component;
+      item.late = true;
       item.kind = Item::Kind::Text;
-      item.text = text;
-      item.color = text->color;
+      item.text = t;
+      item.color = t->color;
+      item.queue = 3000;
       if (renderer) {
         if (const Material* m = renderer->drawnMaterial(0)) {
           item.color = multiply(item.color, m->color());
           item.queue = std::max(m->renderQueue, kTransparentQueue);
-        } else {
-          item.queue = 3000;
         }
         item.order = renderer->sortingOrder;
-      } else {
-        item.queue = 3000;
       }
-      item.model = obj->transform().localToWorldMatrix();
+      item.model = t->transform().localToWorldMatrix();
       item.depth = depthOf(glm::vec3(item.model[3]));
-      transparent_.push_back(std::move(item));
-    } else if (renderer) {
+    }
+  }
+
+  // Mesh renderers in creation order, so parents come before their children and the matrices of a
+  // figure's joints are worked out once (worldMatrix). An object draws its last enabled renderer.
+  looks_.clear();
+  lookSlots_.assign(lookSlots_.size(), LookSlot{});
+  lookOverflow_.clear();
+  batches_.clear();
+  const Frustum frustum(view.viewProjection);
+  {
+    const auto& renderers = world.componentSet<MeshRenderer>().entries();
+    auto text = textObjects_.begin();
+    for (std::size_t i = 0; i < renderers.size(); ++i) {
+      const auto* renderer = static_cast<const MeshRenderer*>(renderers[i].item);
+      if (!renderer || !renderer->enabled() || !drawn(*renderer)) continue;
+      const std::uint64_t object = renderers[i].object;
+      bool later = false;
+      for (std::size_t j = i + 1; j < renderers.size() && renderers[j].object == object; ++j)
+        later = later || (renderers[j].item && renderers[j].item->enabled());
+      if (later) continue;
+      while (text != textObjects_.end() && *text < object) ++text;
+      if (text != textObjects_.end() && *text == object) continue;
       const GpuMesh* mesh = res_->meshes.get(renderer->mesh, renderer->meshFile);
       if (!mesh) continue;
-      const glm::mat4 model = worldMatrix(obj->transform());
-      const float depth = depthOf(glm::vec3(model * glm::vec4(mesh->centre, 1.0f)));
+      const glm::mat4 model = worldMatrix(renderer->transform());
+      const glm::vec3 centre = glm::vec3(model * glm::vec4(mesh->centre, 1.0f));
+      const float scale = std::sqrt(std::max({glm::dot(glm::vec3(model[0]), glm::vec3(model[0])),
+                                              glm::dot(glm::vec3(model[1]), glm::vec3(model[1])),
+                                              glm::dot(glm::vec3(model[2]), glm::vec3(model[2]))}));
+      if (!frustum.touches(centre, mesh->radius * scale)) continue;
+      const float depth = depthOf(centre);
+      const std::size_t materials = renderer->sharedMaterials.size();
       for (std::size_t s = 0; s < mesh->subMeshes.size(); ++s) {
-        const std::size_t slot = std::min(s, renderer->sharedMaterials.empty() ? 0 : renderer->sharedMaterials.size() - 1);
-        const Material* m = renderer->drawnMaterial(slot);
-        Item item;
+        const std::size_t slot = std::min(s, materials == 0 ? 0 : materials - 1);
+        const Look& look = lookOf(renderer->drawnMaterial(slot), mesh, s, renderer->mesh == MeshKind::Quad);
+        Item& item = (look.transparent ? transparent_ : opaque_).emplace_back();
+        item.object = object;
+        item.component = renderers[i].component;
+        item.late = true;
+        item.kind = look.kind;
         item.mesh = mesh;
         item.range = mesh->subMeshes[s];
         item.model = model;
-        item.material = m;
+        item.material = look.material;
         item.order = renderer->sortingOrder;
         item.depth = depth;
-        if (m) {
-          item.color = m->color();
-          item.texture = res_->textures.get(m->mainTexture().get());
-          const glm::vec2 scale = m->mainTextureScale(), offset = m->mainTextureOffset();
-          item.mainST = {scale.x, scale.y, offset.x, offset.y};
-          item.lit = m->lit();
-          item.cull = m->cullBackFaces;
-          item.flat = m->shader == Shader::LitFlat;
-          item.blend = m->shader == Shader::Additive ? Blend::Additive : Blend::Alpha;
-          item.queue = m->renderQueue;
-        } else {
-          item.texture = res_->textures.white();
-        }
-        if (renderer->mesh == MeshKind::Quad && !item.lit) item.kind = Item::Kind::Sprite;
-        const bool transparent = m && (m->transparent() || m->renderQueue >= kTransparentQueue);
-        (transparent ? transparent_ : opaque_).push_back(std::move(item));
+        item.color = look.color;
+        item.texture = look.texture;
+        item.mainST = look.mainST;
+        item.lit = look.lit;
+        item.cull = look.cull;
+        item.flat = look.flat;
+        item.blend = look.transparent ? look.blend : (look.soft ? Blend::Alpha : Blend::Off);
+        item.queue = look.queue;
+        item.batch = look.batch;
       }
     }
   }
@@ -282,36 +389,32 @@ void SceneRenderer::renderCamera(World& world, const Camera* camera, bool isMain
   // to back within a group, so hidden pixels are rejected before they are shaded; items with soft edges
   // (pictures with alpha, colours below 1) after them, back to front, so their edges blend over what lies
   // behind. Transparent items keep their back-to-front order; neighbours that match still share a draw.
-  auto hasSoftEdges = [this](const Item& i) { return i.color.a < 1.0f || res_->textures.translucent(i.texture); };
-  for (auto& item : opaque_) item.blend = hasSoftEdges(item) ? Blend::Alpha : Blend::Off;
-  auto ordered = [](std::vector<std::uint32_t>& order, std::size_t n) {
-    order.resize(n);
-    for (std::size_t i = 0; i < n; ++i) order[i] = static_cast<std::uint32_t>(i);
-  };
-  ordered(opaqueOrder_, opaque_.size());
-  ordered(transparentOrder_, transparent_.size());
-  std::stable_sort(opaqueOrder_.begin(), opaqueOrder_.end(), [this](std::uint32_t ia, std::uint32_t ib) {
-    const Item &a = opaque_[ia], &b = opaque_[ib];
-    if (a.queue != b.queue) return a.queue < b.queue;
-    const bool sa = a.blend == Blend::Alpha, sb = b.blend == Blend::Alpha;
-    if (sa != sb) return sb;
-    if (sa) return a.depth > b.depth;
-    if (a.kind != b.kind) return a.kind < b.kind;
-    if (a.mesh != b.mesh) return std::less<const GpuMesh*>()(a.mesh, b.mesh);
-    if (a.range.firstIndex != b.range.firstIndex) return a.range.firstIndex < b.range.firstIndex;
-    if (a.texture != b.texture) return a.texture < b.texture;
-    if (a.lit != b.lit) return b.lit;
-    if (a.cull != b.cull) return b.cull;
-    if (a.flat != b.flat) return b.flat;
-    if (a.mainST != b.mainST)
-      return std::lexicographical_compare(&a.mainST.x, &a.mainST.x + 4, &b.mainST.x, &b.mainST.x + 4);
-    return a.depth < b.depth;
+  // Ties go by creation order (then the order of the object's components).
+  opaqueKeys_.resize(opaque_.size());
+  for (std::size_t i = 0; i < opaque_.size(); ++i) {
+    const Item& item = opaque_[i];
+    const bool softEdges = item.blend == Blend::Alpha;
+    const auto queue = static_cast<std::uint64_t>(std::clamp(item.queue, -32768, 32767) + 32768);
+    opaqueKeys_[i] = {queue << 40 | std::uint64_t{softEdges} << 39 | (softEdges ? 0 : item.batch),
+                      softEdges ? -item.depth : item.depth, static_cast<std::uint32_t>(i)};
+  }
+  std::sort(opaqueKeys_.begin(), opaqueKeys_.end(), [](const SortKey& a, const SortKey& b) {
+    if (a.group != b.group) return a.group < b.group;
+    if (a.depth != b.depth) return a.depth < b.depth;
+    return a.index < b.index;
   });
-  std::stable_sort(transparentOrder_.begin(), transparentOrder_.end(), [this](std::uint32_t ia, std::uint32_t ib) {
+  opaqueOrder_.resize(opaque_.size());
+  for (std::size_t i = 0; i < opaque_.size(); ++i) opaqueOrder_[i] = opaqueKeys_[i].index;
+  transparentOrder_.resize(transparent_.size());
+  for (std::size_t i = 0; i < transparent_.size(); ++i) transparentOrder_[i] = static_cast<std::uint32_t>(i);
+  std::sort(transparentOrder_.begin(), transparentOrder_.end(), [this](std::uint32_t ia, std::uint32_t ib) {
     const Item &a = transparent_[ia], &b = transparent_[ib];
     if (a.queue != b.queue) return a.queue < b.queue;
     if (a.order != b.order) return a.order < b.order;
-    return a.depth > b.depth;
+    if (a.depth != b.depth) return a.depth > b.depth;
+    if (a.object != b.object) return a.object < b.object;
+    if (a.late != b.late) return b.late;
+    return a.component < b.component;
   });
 
   // Streamed vertices and mesh instances go out in drawing order, so neighbours that match are one range.
@@ -410,7 +513,7 @@ bool sameDraw(const SceneRenderer::Item& a, const SceneRenderer::Item& b) {
 }  // namespace
 
 void SceneRenderer::drawMeshes(const Item& first, std::uint32_t count, const View& view, const Lighting& lighting) {
-  MeshProgram& p = res_->meshProgram(first.flat);
+  MeshProgram& p = res_->meshProgram(first.flat, first.blend != Blend::Off);
   p.program.use();
   glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
   glUniform4f(p.mainST, first.mainST.x, first.mainST.y, first.mainST.z, first.mainST.w);
@@ -425,7 +528,7 @@ void SceneRenderer::drawMeshes(const Item& first, std::uint32_t count, const Vie
   setBlend(first.blend);
   if (first.cull) glEnable(GL_CULL_FACE);
   else glDisable(GL_CULL_FACE);
-  glBindVertexArray(first.mesh->vao.get());
+  glBindVertexArray(first.mesh->vertexArray(first.flat));
   res_->instances.bindFrom(first.instance);
   glDrawElementsInstanced(
       GL_TRIANGLES, static_cast<GLsizei>(first.range.indexCount), GL_UNSIGNED_INT,

@@ -2,7 +2,11 @@
 // Draws the world at the frame's drawing point from every camera in depth order, each into its rectangle
 // of the screen and only the layers it draws: opaque renderers first, then everything transparent (renderers of queue ≥ 2500, text meshes, particles, spot-light pools) back to
 // front; the interface's draw list goes on top once the frame is over (drawInterface).
+#include <array>
+#include <map>
 #include <memory>
+#include <tuple>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -44,6 +48,7 @@ class SceneRenderer final : public System {
 
   /// One thing to draw this frame.
   struct Item;
+  struct Look;
 
  private:
   struct Lighting {
@@ -75,6 +80,8 @@ class SceneRenderer final : public System {
   void drawMeshes(const Item& first, std::uint32_t count, const View& view, const Lighting& lighting);
   /// The transform's local-to-world matrix.
   glm::mat4 worldMatrix(const Transform& t);
+  /// What material `m` makes of range `subMesh` of `mesh` this frame (`quad`: the built-in quad).
+  const Look& lookOf(const Material* m, const GpuMesh* mesh, std::size_t subMesh, bool quad);
   void buildSprite(Item& item);
   void buildText(Item& item);
   void buildParticles(Item& item, const View& view);
@@ -82,10 +89,40 @@ class SceneRenderer final : public System {
   std::unique_ptr<GlResources> res_;
   std::unique_ptr<InterfacePainter> painter_;
   std::vector<Item> opaque_, transparent_;
-  std::vector<GameObject*> drawn_;
   std::vector<Camera*> cameras_;
+  // Creation indices of this frame's objects that show a text (their renderer draws no mesh).
+  std::vector<std::uint64_t> textObjects_;
   // Drawing order of the two lists (indices into them).
   std::vector<std::uint32_t> opaqueOrder_, transparentOrder_;
+  struct SortKey {
+    std::uint64_t group;
+    float depth;
+    std::uint32_t index;
+  };
+  std::vector<SortKey> opaqueKeys_;
+
+  // This frame's looks, found through a small table in front of a map (most items repeat a few looks).
+  struct LookKey {
+    const Material* material;
+    const GpuMesh* mesh;
+    std::size_t subMesh;
+    bool operator==(const LookKey&) const = default;
+  };
+  struct LookKeyHash {
+    std::size_t operator()(const LookKey& k) const;
+  };
+  struct LookSlot {
+    LookKey key{};
+    std::uint32_t index = 0;
+    bool used = false;
+  };
+  std::vector<Look> looks_;
+  std::vector<LookSlot> lookSlots_;
+  std::unordered_map<LookKey, std::uint32_t, LookKeyHash> lookOverflow_;
+  // What makes mesh items one instanced draw, numbered in order of appearance.
+  using BatchKey = std::tuple<int, const GpuMesh*, std::uint32_t, std::uint32_t, GLuint, std::array<float, 4>, bool,
+                              bool, bool, Blend>;
+  std::map<BatchKey, std::uint32_t> batches_;
   int drawCalls_ = 0;
   bool instancing_ = true;
   // The last object's chain of parents, top first, with their world matrices (this frame only).
