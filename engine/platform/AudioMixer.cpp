@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/SoundVoices.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 
@@ -12,6 +13,7 @@ AudioMixer::AudioMixer(std::unique_ptr<AudioOutput> output) : output_(std::move(
 
 AudioMixer::~AudioMixer() {
   for (auto& t : tracks_) silence(t);
+  for (const auto& e : effects_) output_->stop(e.voice);
 }
 
 void AudioMixer::silence(Track& track) {
@@ -87,6 +89,30 @@ void AudioMixer::sync(World& world) {
   for (auto& t : tracks_)
     if (!t.seen) silence(t);
   std::erase_if(tracks_, [](const Track& t) { return !t.seen; });
+  syncEffects(world);
+}
+
+void AudioMixer::syncEffects(World& world) {
+  auto* voices = world.system<SoundVoices>();
+  if (!voices) return;
+  const float master = AudioListener::volume(world);
+  const bool paused = AudioListener::pause(world);
+  std::erase_if(effects_, [&](const Effect& e) { return !output_->active(e.voice); });
+  for (const auto& e : effects_) {
+    output_->setVolume(e.voice, e.volume * master);
+    output_->setPaused(e.voice, paused);
+  }
+  for (const auto& v : voices->takeStarted()) {
+    std::string file;
+    try {
+      file = world.assets().resolve(v.clip->path).string();
+    } catch (const std::exception& e) {
+      log::warning(std::string("Sound not played: ") + e.what());
+      continue;
+    }
+    const int voice = output_->playPitched(file, v.volume * master, v.pitch);
+    if (voice >= 0) effects_.push_back({voice, v.volume});
+  }
 }
 
 }  // namespace engine

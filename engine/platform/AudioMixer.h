@@ -2,7 +2,9 @@
 // Follows every audio source of the world on a sound output, once per frame after removals: starts the
 // main clip again whenever the source's play serial changes, loops it, stops it when the source stops,
 // plays each new one-shot over it, sets each voice to the source's effective volume and pauses voices
-// while the listener (or the source) is paused — except sources that ignore the listener's pause.
+// while the listener (or the source) is paused — except sources that ignore the listener's pause. The
+// world's sound effects (SoundVoices) are started as they come, at their pitch, and follow the master
+// volume and the listener's pause while they sound.
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +23,12 @@ class AudioOutput {
   virtual ~AudioOutput() = default;
   /// Starts a sound file (full path) at volume 0..1; -1 when it cannot be played.
   virtual int play(const std::string& file, bool loop, float volume) = 0;
+  /// Plays a sound file once at a pitch (1: as recorded; above 1 higher and shorter); a device that
+  /// cannot change pitch plays it as recorded.
+  virtual int playPitched(const std::string& file, float volume, float pitch) {
+    (void)pitch;
+    return play(file, false, volume);
+  }
   virtual void setVolume(int voice, float volume) = 0;
   virtual void setPaused(int voice, bool paused) = 0;
   virtual void stop(int voice) = 0;
@@ -53,9 +61,15 @@ class AudioMixer final : public System {
     bool seen = false;
   };
   void silence(Track& track);
+  void syncEffects(World& world);
 
   std::unique_ptr<AudioOutput> output_;
   std::vector<Track> tracks_;
+  struct Effect {
+    int voice;
+    float volume;
+  };
+  std::vector<Effect> effects_;
 };
 
 }  // namespace engine

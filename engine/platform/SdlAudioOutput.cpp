@@ -1,5 +1,10 @@
-// The sound device: SDL_mixer channels, one per voice, with clips loaded once per file.
+// The sound device: SDL_mixer channels, one per voice, with clips loaded once per file and, for plays at
+// another pitch, resampled once per file and pitch step.
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -17,6 +22,8 @@ namespace {
 
 constexpr int kChannelBits = 10;
 constexpr int kChannelMask = (1 << kChannelBits) - 1;
+// Pitches are rounded to this step, so a jittered sound is resampled a handful of times, not every play.
+constexpr float kPitchStep = 0.02f;
 
 class SdlAudioOutput final : public AudioOutput {
  public:
@@ -36,13 +43,22 @@ class SdlAudioOutput final : public AudioOutput {
     Mix_HaltChannel(-1);
     for (auto& [file, chunk] : chunks_)
       if (chunk) Mix_FreeChunk(chunk);
+    for (auto& [key, pitched] : pitched_)
+      if (pitched.chunk) Mix_FreeChunk(pitched.chunk);  // its samples are ours, freed with the map
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
 
-  int play(const std::string& file, bool loop, float volume) override {
-    Mix_Chunk* chunk = load(file);
+  int play(const std::string& file, bool loop, float volume) override { return start(load(file), loop, volume); }
+
+  int playPitched(const std::string& file, float volume, float pitch) override {
+    const int step = static_cast<int>(std::lround(std::clamp(pitch, 0.25f, 4.0f) / kPitchStep));
+    if (step == static_cast<int>(std::lround(1.0f / kPitchStep))) return play(file, false, volume);
+    return start(loadPitched(file, step), false, volume);
+  }
+
+  int start(Mix_Chunk* chunk, bool loop, float volume) {
     if (!chunk) return -1;
     int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
     if (channel < 0 && channels_.size() * 2 <= static_cast<std::size_t>(kChannelMask)) {
@@ -92,8 +108,45 @@ class SdlAudioOutput final : public AudioOutput {
     return chunk;
   }
 
+  // The file's samples played `step` × kPitchStep times as fast: linear interpolation between frames.
+  Mix_Chunk* loadPitched(const std::string& file, int step) {
+    const std::string key = file + "@" + std::to_string(step);
+    if (auto it = pitched_.find(key); it != pitched_.end()) return it->second.chunk;
+    Pitched& made = pitched_[key];
+    Mix_Chunk* base = load(file);
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    if (!base || !Mix_QuerySpec(&frequency, &format, &channels) || format != AUDIO_S16SYS || channels < 1) return base;
+    const auto* in = reinterpret_cast<const std::int16_t*>(base->abuf);
+    const std::size_t frames = base->alen / (sizeof(std::int16_t) * static_cast<std::size_t>(channels));
+    const double rate = step * static_cast<double>(kPitchStep);
+    const std::size_t outFrames = static_cast<std::size_t>(static_cast<double>(frames) / rate);
+    if (frames < 2 || outFrames < 1) return base;
+    made.samples.resize(outFrames * static_cast<std::size_t>(channels));
+    for (std::size_t f = 0; f < outFrames; ++f) {
+      const double at = static_cast<double>(f) * rate;
+      const std::size_t i = std::min(static_cast<std::size_t>(at), frames - 2);
+      const double t = std::min(at - static_cast<double>(i), 1.0);
+      for (int c = 0; c < channels; ++c) {
+        const double a = in[i * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)];
+        const double b = in[(i + 1) * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)];
+        made.samples[f * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)] =
+            static_cast<std::int16_t>(std::lround(a + (b - a) * t));
+      }
+    }
+    made.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(made.samples.data()),
+                                   static_cast<Uint32>(made.samples.size() * sizeof(std::int16_t)));
+    return made.chunk ? made.chunk : base;
+  }
+
+  struct Pitched {
+    std::vector<std::int16_t> samples;
+    Mix_Chunk* chunk = nullptr;
+  };
+
   std::vector<int> channels_;  // generation of the voice that last started on each channel
   std::unordered_map<std::string, Mix_Chunk*> chunks_;
+  std::unordered_map<std::string, Pitched> pitched_;
 };
 
 }  // namespace

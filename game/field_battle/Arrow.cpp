@@ -15,7 +15,9 @@ void Arrow::onTriggerEnter(engine::Collider& other) {
       body->setKinematic(true);
     }
     transform().setParent(&hit.transform());
+    hitSound.play(world());
   } else if (hit.compareTag("Battle ground")) {
+    hitSound.play(world(), 0.5f);
     world().destroy(gameObject());
   }
 }

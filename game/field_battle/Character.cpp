@@ -102,8 +102,12 @@ void Character::update() {
       self.lookAt(glm::vec3(targetPosition.x, position.y, targetPosition.z));
       PlayAnim("Attacking");
       if (Character* opponent = currentTargetCharacter_.get()) opponent->lives -= dt * damage;
+      attackSound.repeat(w, attackSoundIn_, dt);
     }
-    if (distance > stop) PlayAnim("Running");
+    if (distance > stop) {
+      PlayAnim("Running");
+      stepSound.repeat(w, stepSoundIn_, dt);
+    }
   } else {
     if (walker) walker->setDestination(castleAttackPosition);
     Castle* goal = castle.get();
@@ -111,9 +115,11 @@ void Character::update() {
       if (walker) walker->setIsStopped(true);
       PlayAnim("Attacking");
       goal->lives -= dt * damage;
+      attackSound.repeat(w, attackSoundIn_, dt);
     } else {
       if (walker) walker->setIsStopped(false);
       PlayAnim("Running");
+      stepSound.repeat(w, stepSoundIn_, dt);
     }
   }
 
@@ -125,6 +131,7 @@ void Character::update() {
     }
     state.gold += addGold;
     if (gameObject().compareTag("Enemy")) ++state.enemiesKilled;
+    deathSound.play(w);
     w.destroy(gameObject());
   }
 

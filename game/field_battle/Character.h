@@ -9,6 +9,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/anim/Animation.h"
+#include "engine/audio/SoundEffect.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Template.h"
@@ -41,6 +42,11 @@ class Character final : public engine::Behaviour {
   std::string attackCastleTag;
   /// Effect made where the unit dies.
   engine::TemplateRef dieParticles;
+  /// Heard while it strikes an opponent or a castle, every `every` seconds or so.
+  engine::SoundEffect attackSound;
+  /// Heard while it walks.
+  engine::SoundEffect stepSound;
+  engine::SoundEffect deathSound;
 
   // Runtime.
   /// Chosen by the player's selection; written by the deployment manager.
@@ -75,6 +81,9 @@ class Character final : public engine::Behaviour {
   engine::Handle<engine::Camera> camera_;
   engine::Handle<Character> currentTargetCharacter_;
   bool isArcher_ = false;
+  // Game seconds to the next strike and the next step heard.
+  float attackSoundIn_ = 0.0f;
+  float stepSoundIn_ = 0.0f;
 
   // The clips PlayAnim picked lately, by the name asked for.
   struct ClipPick {

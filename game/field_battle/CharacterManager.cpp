@@ -200,6 +200,7 @@ void CharacterManager::deploy(const glm::vec3& point, const glm::vec3& normal) {
 void CharacterManager::detonate(const glm::vec3& point) {
   engine::World& w = world();
   if (bombExplosion) w.instantiate(*bombExplosion, point, glm::quat(1, 0, 0, 0));
+  bombSound.play(w);
   bombProgress = 0.0f;
   isPlacingBomb = false;
   if (bombRange) bombRange->setActive(false);
@@ -247,6 +248,7 @@ void CharacterManager::placeBomb() { isPlacingBomb = true; }
 
 void CharacterManager::AddGold() {
   FieldBattleState::of(world()).gold += 10;
+  goldSound.play(world());
   showFor(addedGoldText, 0.7f);
 }
 
@@ -254,6 +256,7 @@ void CharacterManager::AddGold500() {
   engine::Handle<engine::GameObject> shown = addedGold500Text;
   requestRewardVideo(world(), *this, "观看视频获得200金币", [this, shown] {
     FieldBattleState::of(world()).gold += 200;
+    goldSound.play(world());
     showFor(shown, 0.7f);
   });
 }

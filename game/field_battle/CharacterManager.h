@@ -7,6 +7,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/audio/SoundEffect.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Color.h"
 #include "engine/core/Handle.h"
@@ -43,6 +44,9 @@ class CharacterManager final : public engine::Behaviour {
   /// Diameter of the bomb's effect, and the spot angle of its range light.
   float BombRange = 0.0f;
   engine::TemplateRef bombExplosion;
+  engine::SoundEffect bombSound;
+  /// Heard with each gold income.
+  engine::SoundEffect goldSound;
   /// Shown after the video reward.
   engine::Handle<engine::GameObject> addedGold500Text;
 

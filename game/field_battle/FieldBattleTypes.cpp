@@ -32,7 +32,10 @@ void registerFieldBattleTypes() {
       .field("addGold", &C::addGold)
       .field("attackTag", &C::attackTag)
       .field("attackCastleTag", &C::attackCastleTag)
-      .field("dieParticles", &C::dieParticles);
+      .field("dieParticles", &C::dieParticles)
+      .field("attackSound", &C::attackSound)
+      .field("stepSound", &C::stepSound)
+      .field("deathSound", &C::deathSound);
   registry.add<Castle>("Castle").field("lives", &Castle::lives).field("size", &Castle::size);
 
   using M = CharacterManager;
@@ -50,7 +53,9 @@ void registerFieldBattleTypes() {
       .field("bombLoadingSpeed", &M::bombLoadingSpeed)
       .field("BombRange", &M::BombRange)
       .field("bombExplosion", &M::bombExplosion)
-      .field("addedGold500Text", &M::addedGold500Text);
+      .field("addedGold500Text", &M::addedGold500Text)
+      .field("bombSound", &M::bombSound)
+      .field("goldSound", &M::goldSound);
 
   registry.add<Manager>("Manager")
       .field("destroyCastle", &Manager::destroyCastle)
@@ -69,8 +74,9 @@ void registerFieldBattleTypes() {
   registry.add<archer>("archer")
       .field("arrow", &archer::arrow)
       .field("arrowSpawner", &archer::arrowSpawner)
-      .field("animationArrow", &archer::animationArrow);
-  registry.add<Arrow>("Arrow");
+      .field("animationArrow", &archer::animationArrow)
+      .field("releaseSound", &archer::releaseSound);
+  registry.add<Arrow>("Arrow").field("hitSound", &Arrow::hitSound);
   registry.add<HealthBarFill>("HealthBarFill").field("fill", &HealthBarFill::fill).field("width", &HealthBarFill::width);
 
   registry.add<CamController>("CamController")

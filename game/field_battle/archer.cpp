@@ -37,6 +37,7 @@ engine::Routine archer::shoot() {
     const engine::Transform& at = arrowSpawner->transform();
     newArrow = &world().instantiate(*arrow, at.position(), at.rotation());
     addArrowForce = true;
+    releaseSound.play(world());
   }
   co_await engine::waitSeconds(0.5);
   shooting = false;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/anim/Animation.h"
+#include "engine/audio/SoundEffect.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Template.h"
@@ -21,6 +22,8 @@ class archer final : public engine::Behaviour {
   engine::Handle<engine::GameObject> arrowSpawner;
   /// The arrow held in the bow, shown during the draw.
   engine::Handle<engine::GameObject> animationArrow;
+  /// Heard as each arrow leaves the bow.
+  engine::SoundEffect releaseSound;
 
   // Runtime.
   bool shooting = false;

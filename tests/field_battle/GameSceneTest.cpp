@@ -208,6 +208,34 @@ TEST(GameScene, TheLevelChosenOnTheCommandLineIsPlayedAndUnlockedWithoutLosingAH
   EXPECT_NE(out.find("report: VexUnlockedLevel=12\n"), std::string::npos) << out;
 }
 
+// Sounds draw only from the cosmetic generator: a battle with the master volume at 0 (no sound played)
+// ends in the same state as one with every sound heard.
+TEST(GameScene, TheBattleEndsTheSameWithAndWithoutSound) {
+  auto run = [](const std::string& name, float volume, const std::string& frames) {
+    const std::string dir = ::testing::TempDir() + "field_sound_" + name;
+    const std::string base = std::string(GARRISON_EXECUTABLE) + " --headless --scene GameScene --seed 3 --data-dir " + dir;
+    test_support::runCommand(base + " --frames 1 2>/dev/null");  // the first start stores the settings
+    {
+      auto store = engine::Prefs::openForPlay(dir);
+      store->setFloat("volume", volume);
+      store->flush();
+    }
+    return test_support::runCommand(base + " --autoplay --dt 0.0333333 --frames " + frames + " 2>/dev/null").output;
+  };
+  auto report = [](const std::string& out, const std::string& key) {
+    const auto at = out.find("report: " + key + "=");
+    if (at == std::string::npos) return std::string();
+    const auto from = at + key.size() + 9;
+    return out.substr(from, out.find('\n', from) - from);
+  };
+  const std::string heard = run("on", 1.0f, "2400"), silent = run("off", 0.0f, "2400");
+  ASSERT_FALSE(report(heard, "state_hash").empty()) << heard;
+  EXPECT_GT(std::stoi(report(heard, "sounds")), 50) << "marching, fighting and dying were heard";
+  EXPECT_EQ(report(silent, "sounds"), "0");
+  EXPECT_EQ(report(heard, "state_hash"), report(silent, "state_hash"));
+  EXPECT_EQ(report(heard, "enemiesKilled"), report(silent, "enemiesKilled"));
+}
+
 TEST(GameScene, TheTouchLayoutIsInTheSceneExactlyWhenAskedFor) {
   for (const char* choice : {"on", "off"}) {
     const std::string command = std::string(GARRISON_EXECUTABLE) +

@@ -114,6 +114,30 @@ def minimap_mark(player, size, sorting=2):
                                     sortingOrder=sorting)]}
 
 
+# --- sounds (tools/sound/make_field_sounds.py) ------------------------------------------------------
+SND = "sounds/generated/field"
+
+
+def sound(names, volume, jitter, voices, interval, every=None):
+    s = {"clips": [f"{SND}/{n}.wav" for n in names], "volume": volume, "pitchJitter": jitter,
+         "maxVoices": voices, "minInterval": interval}
+    if every is not None:
+        s["every"] = every
+    return s
+
+
+# A crowd is heard as a few voices of each sound at most, started no closer together than the interval.
+SOUNDS = {
+    "sword": sound(["sword_clash_1", "sword_clash_2", "sword_clash_3"], 0.55, 0.08, 4, 0.07, every=0.8),
+    "step": sound(["march_step_1", "march_step_2", "march_step_3"], 0.35, 0.1, 3, 0.09, every=0.55),
+    "death": sound(["soldier_falls_1", "soldier_falls_2"], 0.7, 0.1, 3, 0.12),
+    "bow": sound(["bow_release_1", "bow_release_2"], 0.5, 0.08, 3, 0.08),
+    "arrow": sound(["arrow_hit_1", "arrow_hit_2"], 0.5, 0.1, 3, 0.06),
+    "bomb": sound(["bomb"], 1.0, 0.04, 2, 0.2),
+    "gold": sound(["gold_income"], 0.5, 0.0, 1, 0.3),
+}
+
+
 # --- soldiers ----------------------------------------------------------------------------------------
 def health_bar(owner, side):
     fill = mats["bar_player"] if side == "Knight" else mats["bar_enemy"]
@@ -148,8 +172,10 @@ def soldier(name, figure, side, tunic, stats, scale=1.6, extra_children=(), extr
          "minAttackDistance": stats["reach"], "castleStoppingDistance": 1.5, "addGold": stats["gold"],
          "attackTag": "Knight" if enemy else "Enemy",
          "attackCastleTag": "Player Castle" if enemy else "Enemy Castle",
-         "dieParticles": f"{TPL}/DieEffect.json"},
+         "dieParticles": f"{TPL}/DieEffect.json", "stepSound": SOUNDS["step"], "deathSound": SOUNDS["death"]},
     ]
+    if not any(c["type"] == "archer" for c in extra_components):
+        comps[-1]["attackSound"] = SOUNDS["sword"]
     if enemy:
         # Arrows of the player's archers stick in what they touch of an enemy.
         # Thin and clear of the ground, so that crowded enemies and the field make no pairs to check.
@@ -173,7 +199,7 @@ soldier("Bowman", "archer", "Knight", mats["tunic_archer"],
         {"speed": 3.4, "stop": 11, "lives": 70, "damage": 8, "reach": 18, "gold": 3},
         extra_children=archer_parts,
         extra_components=[{"type": "archer", "arrow": f"{TPL}/Arrow.json", "arrowSpawner": "Bowman/Arrow spawner",
-                           "animationArrow": "Bowman/Hips/Torso/ArmR/BowArrow"}])
+                           "animationArrow": "Bowman/Hips/Torso/ArmR/BowArrow", "releaseSound": SOUNDS["bow"]}])
 soldier("Raider", "soldier", "Enemy", mats["tunic_raider"],
         {"speed": 3.4, "stop": 1.6, "lives": 85, "damage": 9, "reach": 16, "gold": 10},
         head={"name": "Helmet", "components": [{"type": "MeshRenderer", "materials": [mats["dark"]]}]})
@@ -184,12 +210,12 @@ soldier("Skirmisher", "archer", "Enemy", mats["tunic_skirm"],
         {"speed": 3.3, "stop": 9, "lives": 60, "damage": 7, "reach": 16, "gold": 12},
         extra_children=[{"name": "Arrow spawner", "position": [0.3, 1.45, 0.7]}],
         extra_components=[{"type": "archer", "arrow": f"{TPL}/Arrow.json", "arrowSpawner": "Skirmisher/Arrow spawner",
-                           "animationArrow": "Skirmisher/Hips/Torso/ArmR/BowArrow"}])
+                           "animationArrow": "Skirmisher/Hips/Torso/ArmR/BowArrow", "releaseSound": SOUNDS["bow"]}])
 
 write_json(f"{TPL}/Arrow.json", {"object": {"name": "Arrow", "components": [
     {"type": "Rigidbody", "mass": 0.7, "drag": 0.05},
     {"type": "SphereCollider", "isTrigger": True, "radius": 0.15},
-    {"type": "Arrow"}],
+    {"type": "Arrow", "hitSound": SOUNDS["arrow"]}],
     "children": [{"name": "Shaft", "scale": [3, 3, 3], "components": [
         renderer("file", mats["arrow"], meshFile="figures/meshes/arrow.obj")]}]}})
 
@@ -437,6 +463,8 @@ objects += [
      "children": [{"name": "Area", "position": [0, 0, 74.9], "scale": [12, 12, 1],
                    "components": [renderer("disc", mats["bomb_range"], sortingOrder=1)]}]},
     # The whole field from straight above, into the box the battle frames in the lower right corner.
+    {"name": "Battle music", "components": [
+        {"type": "AudioSource", "clip": f"{SND}/field_music_loop.wav", "loop": True, "volume": 0.45}]},
     {"name": "Minimap", "active": False, "position": [0, 80, 0], "rotation": [90, 0, 0], "components": [
         {"type": "Camera", "orthographic": True, "fitSize": [ground_w + 2, ground_d + 2], "nearClipPlane": 1,
          "farClipPlane": 200, "depth": 1, "rect": [0.795, 0, 0.205, 0.31], "cullingMask": 1 << MINIMAP_LAYER,
@@ -465,7 +493,7 @@ objects += [
          "cursorTexture": "pictures/generated/field/cursor_deploy.png",
          "cursorTexture1": "pictures/generated/field/cursor_select.png",
          "newUnitEffect": f"{TPL}/NewUnitEffect.json", "bombLoadingSpeed": 0.05, "BombRange": 12,
-         "bombExplosion": f"{TPL}/BombExplosion.json",
+         "bombExplosion": f"{TPL}/BombExplosion.json", "bombSound": SOUNDS["bomb"], "goldSound": SOUNDS["gold"],
          "addedGold500Text": "Canvas/Game panel/added 200 gold text"},
         {"type": "Manager", "destroyCastle": True, "killEnemies": 100, "timeSeconds": 0,
          "menuTapSfx": "sounds/generated/menu_click.wav", "minimap": {"background": "pictures/generated/field/minimap_frame.png", "border": [6, 6, 6, 6]},

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string>
 
+#include "engine/audio/SoundVoices.h"
 #include "engine/core/Application.h"
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
@@ -54,6 +55,7 @@ void writeFieldReport(engine::World& world, std::ostream& out) {
   out << "report: soldiers=" << world.findGameObjectsWithTag("Knight").size() << "\n";
   out << "report: enemies=" << world.findGameObjectsWithTag("Enemy").size() << "\n";
   out << "report: touchLayout=" << (world.find("Mobile") ? "on" : "off") << "\n";
+  out << "report: sounds=" << engine::SoundVoices::of(world).played() << "\n";
 }
 
 void registerFieldRun() {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/SoundEffect.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -21,12 +22,18 @@ struct FakeOutput final : AudioOutput {
     bool paused = false;
     bool stopped = false;
     bool ended = false;
+    float pitch = 1.0f;
   };
   std::map<int, Voice> voices;
   int next = 1;
 
   int play(const std::string& file, bool loop, float volume) override {
     voices[next] = Voice{file, loop, volume};
+    return next++;
+  }
+  int playPitched(const std::string& file, float volume, float pitch) override {
+    voices[next] = Voice{file, false, volume};
+    voices[next].pitch = pitch;
     return next++;
   }
   void setVolume(int v, float volume) override { voices.at(v).volume = volume; }
@@ -151,6 +158,28 @@ TEST_F(AudioMixerTest, RemovedOrSwitchedOffSourcesFallSilent) {
   source->gameObject().setActive(false);
   step();
   EXPECT_EQ(fake->sounding(), 0);
+}
+
+TEST_F(AudioMixerTest, SoundEffectsStartAtTheirPitchAndFollowTheMasterVolume) {
+  SoundEffect hit;
+  hit.clips = {clip("sounds/hit.wav", 1.0f)};
+  hit.volume = 0.8f;
+  hit.pitchJitter = 0.2f;
+  AudioListener::setVolume(world, 0.5f);
+  ASSERT_TRUE(hit.play(world));
+  step();
+  ASSERT_EQ(fake->voices.size(), 1u);
+  const int voice = fake->voices.rbegin()->first;
+  EXPECT_NE(fake->last().file.find("sounds/hit.wav"), std::string::npos);
+  EXPECT_FLOAT_EQ(fake->last().volume, 0.4f);
+  EXPECT_GE(fake->last().pitch, 0.8f);
+  EXPECT_LE(fake->last().pitch, 1.2f);
+  AudioListener::setVolume(world, 0.25f);  // turned down while it sounds
+  step();
+  EXPECT_FLOAT_EQ(fake->voices.at(voice).volume, 0.2f);
+  AudioListener::setPause(world, true);
+  step();
+  EXPECT_TRUE(fake->voices.at(voice).paused);
 }
 
 }  // namespace
