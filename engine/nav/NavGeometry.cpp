@@ -63,6 +63,7 @@ void NavInputGeometry::add(const std::vector<glm::vec3>& localVertices, const st
     else triangles.insert(triangles.end(), {base + a, base + b, base + c});
     obstacle.push_back(isObstacle ? 1 : 0);
   }
+  if (isObstacle && count > 0) obstacleShapes.emplace_back(base, count);
 }
 
 std::string addSourceGeometry(const NavMeshSource& source, NavInputGeometry& out) {
@@ -108,7 +109,7 @@ std::string addSourceGeometry(const NavMeshSource& source, NavInputGeometry& out
 
 std::uint64_t hashNavInput(const NavInputGeometry& geometry, const NavBuildSettings& settings) {
   // Raised whenever the build itself changes, so that files baked by an older one count as stale.
-  constexpr std::uint32_t kBuildVersion = 1;
+  constexpr std::uint32_t kBuildVersion = 2;
   Fnv h;
   h.value(kBuildVersion);
   h.value(settings);
@@ -117,6 +118,8 @@ std::uint64_t hashNavInput(const NavInputGeometry& geometry, const NavBuildSetti
   h.value(geometry.triangles.size());
   h.bytes(geometry.triangles.data(), geometry.triangles.size() * sizeof(int));
   h.bytes(geometry.obstacle.data(), geometry.obstacle.size());
+  h.value(geometry.obstacleShapes.size());
+  h.bytes(geometry.obstacleShapes.data(), geometry.obstacleShapes.size() * sizeof(geometry.obstacleShapes[0]));
   return h.get();
 }
 

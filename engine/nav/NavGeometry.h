@@ -3,6 +3,7 @@
 // marked walkable or obstacle, and a hash of them with the build settings (what a baked file must match).
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -21,6 +22,9 @@ struct NavInputGeometry {
   std::vector<int> triangles;
   /// Per triangle: 1 for obstacle geometry, 0 for walkable ground.
   std::vector<std::uint8_t> obstacle;
+  /// Each obstacle shape (one collider or mesh) as its first vertex and its vertex count: the build cuts
+  /// the ground under the shape's whole footprint, so a large hollow shape leaves no island inside.
+  std::vector<std::pair<int, int>> obstacleShapes;
 
   std::size_t triangleCount() const { return triangles.size() / 3; }
   /// Adds a triangle list (local coordinates) placed by `toWorld`.

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
 
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
@@ -27,6 +30,46 @@ using RecastPtr = std::unique_ptr<T, RecastDeleter>;
 // The largest grid one tile is built on; a scene that needs more gets larger voxels.
 constexpr long long kMaxCells = 2048LL * 2048LL;
 constexpr unsigned short kWalkableFlag = 1;
+
+// Recast voxelises surfaces only: the ground inside a closed shape larger than the agents (a castle's
+// walls) would stay walkable, an island no one can reach. So the ground under each obstacle shape's
+// footprint (the convex outline of its corners seen from above, from just under its foot to its top) is
+// cut out as well.
+void markObstacleFootprints(rcContext& ctx, const NavInputGeometry& geometry, const rcConfig& cfg,
+                            rcCompactHeightfield& chf) {
+  for (const auto& [first, count] : geometry.obstacleShapes) {
+    std::vector<glm::vec2> corners;
+    float low = INFINITY, high = -INFINITY;
+    for (int i = first; i < first + count; ++i) {
+      const float* v = &geometry.vertices[3 * static_cast<std::size_t>(i)];
+      corners.push_back({v[0], v[2]});
+      low = std::min(low, v[1]);
+      high = std::max(high, v[1]);
+    }
+    std::sort(corners.begin(), corners.end(),
+              [](glm::vec2 a, glm::vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
+    if (corners.size() < 3) continue;
+    // The convex outline, counter-clockwise (Andrew's monotone chain).
+    auto cross = [](glm::vec2 o, glm::vec2 a, glm::vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); };
+    std::vector<glm::vec2> hull(2 * corners.size());
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+      while (k >= 2 && cross(hull[k - 2], hull[k - 1], corners[i]) <= 0.0f) --k;
+      hull[k++] = corners[i];
+    }
+    for (std::size_t i = corners.size() - 1, lower = k + 1; i > 0; --i) {
+      while (k >= lower && cross(hull[k - 2], hull[k - 1], corners[i - 1]) <= 0.0f) --k;
+      hull[k++] = corners[i - 1];
+    }
+    hull.resize(k - 1);
+    if (hull.size() < 3) continue;
+    std::vector<float> outline;
+    for (const glm::vec2& c : hull) outline.insert(outline.end(), {c.x, 0.0f, c.y});
+    const float climb = static_cast<float>(cfg.walkableClimb) * cfg.ch;
+    rcMarkConvexPolyArea(&ctx, outline.data(), static_cast<int>(hull.size()), low - climb - cfg.ch, high, RC_NULL_AREA, chf);
+  }
+}
 
 }  // namespace
 
@@ -101,6 +144,7 @@ NavMeshTileData buildNavMeshTile(const NavInputGeometry& geometry, const NavBuil
     return out;
   }
   solid.reset();
+  markObstacleFootprints(ctx, geometry, cfg, *chf);
   if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) || !rcBuildDistanceField(&ctx, *chf) ||
       !rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
     out.problem = "the walkable regions could not be built";

@@ -24,7 +24,8 @@ void ParticleSystem::stop() { playing_ = false; }
 
 void ParticleSystem::emit(int count) {
   if (!inWorld()) return;
-  Random& rng = world().random();
+  // Looks only: the rules' generator never sees how many particles an effect threw.
+  Random& rng = world().cosmeticRandom();
   const glm::vec3 origin = worldSpace ? transform().position() : glm::vec3(0.0f);
   const glm::quat rot = worldSpace ? transform().rotation() : glm::quat(1, 0, 0, 0);
   const float cone = glm::radians(std::clamp(coneAngle, 0.0f, 180.0f));

@@ -8,6 +8,7 @@
 #include "game/field_battle/Arrow.h"
 #include "game/field_battle/CamController.h"
 #include "game/field_battle/Castle.h"
+#include "game/field_battle/CastleLooks.h"
 #include "game/field_battle/Character.h"
 #include "game/field_battle/CharacterManager.h"
 #include "game/field_battle/EnemySpawner.h"
@@ -37,6 +38,11 @@ void registerFieldBattleTypes() {
       .field("stepSound", &C::stepSound)
       .field("deathSound", &C::deathSound);
   registry.add<Castle>("Castle").field("lives", &Castle::lives).field("size", &Castle::size);
+  registry.add<CastleLooks>("CastleLooks")
+      .field("castle", &CastleLooks::castle)
+      .field("stages", &CastleLooks::stages)
+      .field("thresholds", &CastleLooks::thresholds)
+      .field("ruins", &CastleLooks::ruins);
 
   using M = CharacterManager;
   registry.add<M>("CharacterManager")
@@ -82,6 +88,10 @@ void registerFieldBattleTypes() {
   registry.add<CamController>("CamController")
       .field("boundsMin", &CamController::boundsMin)
       .field("boundsMax", &CamController::boundsMax)
+      .field("frameMin", &CamController::frameMin)
+      .field("frameMax", &CamController::frameMax)
+      .field("frameInsets", &CamController::frameInsets)
+      .field("portraitPitch", &CamController::portraitPitch)
       .field("panPerPixel", &CamController::panPerPixel)
       .field("pinchPerPixel", &CamController::pinchPerPixel);
   registry.add<Mobile>("Mobile").field("moveUnits", &Mobile::moveUnits).field("selectUnits", &Mobile::selectUnits);

@@ -7,7 +7,10 @@
   (a tap sends the selection somewhere / a drag draws a box round soldiers);
 - field/cursor_deploy.png, field/cursor_select.png: the pointer in deploy and in selection mode, with the
   point at the top-left corner;
-- field/minimap_frame.png: the minimap's frame, stretched round the box with its middle left clear.
+- field/minimap_frame.png: the minimap's frame, stretched round the box with its middle left clear;
+- field/grass.png, dry_grass.png, road.png, water.png, stone.png: the field's tiling ground, road, river
+  and castle-wall textures (each wraps round at its edges);
+- field/banner_player.png, banner_enemy.png: the sides' banners (a white tower on blue, crossed swords on red).
 """
 import os
 import struct
@@ -122,3 +125,88 @@ p.rect(0, 0, 16, 16, DARK)
 p.rect(1, 1, 15, 15, (200, 205, 215, 255))
 p.rect(4, 4, 12, 12, (0, 0, 0, 0))
 p.save("minimap_frame.png")
+
+# --- tiling textures ---------------------------------------------------------------------------------
+import random
+
+
+def value_noise(size, cells, rng):
+    """Smooth noise in [0, 1] that wraps round at the edges: `cells` random values across, blended."""
+    grid = [[rng.random() for _ in range(cells)] for _ in range(cells)]
+
+    def at(x, y):
+        gx, gy = x * cells / size, y * cells / size
+        x0, y0 = int(gx) % cells, int(gy) % cells
+        x1, y1 = (x0 + 1) % cells, (y0 + 1) % cells
+        fx, fy = gx - int(gx), gy - int(gy)
+        fx, fy = fx * fx * (3 - 2 * fx), fy * fy * (3 - 2 * fy)
+        top = grid[y0][x0] * (1 - fx) + grid[y0][x1] * fx
+        bottom = grid[y1][x0] * (1 - fx) + grid[y1][x1] * fx
+        return top * (1 - fy) + bottom * fy
+    return [[at(x, y) for x in range(size)] for y in range(size)]
+
+
+def mix(a, b, t):
+    return tuple(int(max(0, min(255, a[i] + (b[i] - a[i]) * t))) for i in range(3)) + (255,)
+
+
+def textured(name, size, low, high, octaves, seed, speckle=0.0, speck_colour=None):
+    rng = random.Random(seed)
+    layers = [(value_noise(size, c, rng), w) for c, w in octaves]
+    p = Pic(size, size)
+    for y in range(size):
+        for x in range(size):
+            t = sum(layer[y][x] * w for layer, w in layers) / sum(w for _, w in layers)
+            c = mix(low, high, t)
+            if speckle and rng.random() < speckle:
+                c = speck_colour + (255,)
+            p.put(x, y, c)
+    p.save(name)
+    return p
+
+
+textured("grass.png", 128, (58, 104, 44), (112, 156, 70), [(4, 2), (16, 1.2), (64, 0.8)], 1, 0.02, (140, 170, 80))
+textured("dry_grass.png", 128, (118, 112, 60), (168, 152, 86), [(4, 2), (16, 1.2), (64, 0.8)], 2, 0.02, (96, 88, 52))
+textured("road.png", 64, (120, 96, 66), (170, 140, 100), [(4, 1.5), (16, 1), (32, 1)], 3, 0.05, (96, 80, 60))
+water = textured("water.png", 64, (40, 90, 150), (90, 150, 200), [(4, 2), (8, 1)], 4)
+for y in range(0, 64, 16):
+    for x in range(64):
+        if (x // 4 + y // 16) % 4 == 0:
+            water.put(x, y, (180, 215, 240, 255))
+water.save("water.png")
+
+# Castle stone: courses of blocks with dark mortar, each block a little lighter or darker.
+rng = random.Random(5)
+stone = Pic(128, 128)
+shade = value_noise(128, 16, rng)
+for y in range(128):
+    row = y // 16
+    for x in range(128):
+        bx = (x + (8 if row % 2 else 0)) % 128
+        block = (bx // 32) + row * 5
+        base = 150 + (block * 37 % 23) - 11 + int(shade[y][x] * 30)
+        mortar = y % 16 == 0 or bx % 32 == 0
+        c = (96, 90, 84, 255) if mortar else (base, base - 6, base - 14, 255)
+        stone.put(x, y, c)
+stone.save("stone.png")
+
+# Banners: the side's field, a bright border and a device (the player's tower, the enemy's crossed swords).
+for name, field_c, device in [("banner_player.png", (40, 80, 200, 255), "tower"), ("banner_enemy.png", (190, 35, 30, 255), "swords")]:
+    b = Pic(64, 64, field_c)
+    for i in range(64):
+        for j in range(3):
+            b.put(i, j, GOLD)
+            b.put(i, 63 - j, GOLD)
+            b.put(j, i, GOLD)
+            b.put(63 - j, i, GOLD)
+    if device == "tower":
+        b.rect(22, 22, 42, 50, WHITE)
+        for x in range(20, 44, 8):
+            b.rect(x, 16, x + 5, 23, WHITE)
+        b.rect(28, 38, 36, 50, field_c)
+    else:
+        b.line(16, 16, 48, 48, 2.5, WHITE)
+        b.line(48, 16, 16, 48, 2.5, WHITE)
+        b.rect(12, 40, 22, 44, GOLD)
+        b.rect(42, 40, 52, 44, GOLD)
+    b.save(name)

@@ -11,14 +11,17 @@ headgear or size so it is told apart at a glance.
 import json
 import os
 
+import random
+
 from level_parts import ROOT, button, call, full, image, material_in, rect, renderer, text, write_json
+from level_parts import castle_site, field_materials, rock, tree, write_field_meshes
 
 MAT = "materials/field"
 TPL = "templates/field"
 
 
-def material(name, color, shader="lit"):
-    return material_in(MAT, name, color, shader)
+def material(name, color, shader="lit", **extra):
+    return material_in(MAT, name, color, shader, **extra)
 
 
 def hold_button(name, anchor, pos, size, label, direction):
@@ -69,14 +72,6 @@ def slider(panel, row_label, name, lo, hi, value, method, whole=False):
 
 # --- materials --------------------------------------------------------------------------------------
 mats = {
-    "ground": material("ground", [0.36, 0.52, 0.28, 1]),
-    "ground_player": material("ground_player", [0.3, 0.45, 0.3, 1]),
-    "ground_enemy": material("ground_enemy", [0.45, 0.42, 0.27, 1]),
-    "stone_blue": material("castle_player", [0.35, 0.45, 0.8, 1]),
-    "stone_red": material("castle_enemy", [0.78, 0.3, 0.25, 1]),
-    "roof_blue": material("roof_player", [0.15, 0.22, 0.6, 1]),
-    "roof_red": material("roof_enemy", [0.55, 0.12, 0.1, 1]),
-    "flag_gold": material("flag_gold", [0.95, 0.8, 0.2, 1]),
     "tunic_sword": material("tunic_swordsman", [0.2, 0.35, 0.85, 1]),
     "tunic_spear": material("tunic_spearman", [0.15, 0.75, 0.85, 1]),
     "tunic_paladin": material("tunic_paladin", [0.92, 0.92, 0.98, 1]),
@@ -100,6 +95,8 @@ mats = {
     "map_player": material("minimap_player", [0.3, 0.6, 1.0, 1], "unlit"),
     "map_enemy": material("minimap_enemy", [1.0, 0.28, 0.2, 1], "unlit"),
 }
+art = field_materials(material)
+meshes = write_field_meshes()
 
 # What the minimap's camera draws, and the main camera leaves out: the field's outline and a mark in its
 # side's colour on every soldier and castle.
@@ -235,18 +232,6 @@ burst("BombExplosion", [1.0, 0.8, 0.3, 1.0], [0.4, 0.1, 0.05, 0.0], 60, 9.0, 1.4
 
 
 # --- the scene ---------------------------------------------------------------------------------------
-def castle(name, tag, pos, stone, roof):
-    return {"name": name, "tag": tag, "position": pos, "components": [
-        {"type": "Castle", "lives": 1500, "size": 4}], "children": [
-        {"name": "Keep", "position": [0, 3, 0], "scale": [6, 6, 6], "components": [renderer("cube", stone)]},
-        {"name": "Tower L", "position": [-3.2, 4.5, 0], "scale": [2.4, 4.5, 2.4], "components": [renderer("cylinder", stone)]},
-        {"name": "Tower R", "position": [3.2, 4.5, 0], "scale": [2.4, 4.5, 2.4], "components": [renderer("cylinder", stone)]},
-        {"name": "Roof", "position": [0, 6.6, 0], "scale": [6.6, 1.2, 6.6], "components": [renderer("cube", roof)]},
-        {"name": "Flag", "position": [0, 8.8, 0], "scale": [0.25, 3.2, 0.25], "components": [renderer("cube", mats["flag_gold"])]},
-        minimap_mark(tag == "Player Castle", 7, sorting=1),
-    ]}
-
-
 UNITS = [("Swordsman", 20, [0.2, 0.35, 0.85, 1]), ("Spearman", 30, [0.15, 0.7, 0.8, 1]),
          ("Paladin", 50, [0.85, 0.85, 0.92, 1]), ("Bowman", 35, [0.2, 0.6, 0.3, 1])]
 
@@ -258,19 +243,29 @@ for i, (name, price, colour) in enumerate(UNITS):
                             "enabled": i == 0})
     unit_buttons.append(b)
 
+MINIMAP_EDGE = [0.795, 0]
+
+
+def left_of_minimap(b):
+    b["components"][0]["pivot"] = [1, 0]
+    return b
+
+
 hud = {"name": "Game panel", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
                                             "pivot": [0.5, 0.5], "anchoredPosition": [0, 0], "sizeDelta": [0, 0]}],
        "children": [
     {"name": "Character panel", "components": [rect([0, 0], [0, 0], [560, 130], [0, 0])], "children": [
         {"name": "Character buttons", "components": [rect([0, 0], [0, 0], [560, 130], [0, 0])], "children": unit_buttons}]},
-    button("Character selection button", [1, 0], [-250, 60], [130, 70], [1, 1, 1, 1], "Select",
-           [call("Manager", "CharacterManager", "selectCharacters")], 20, [0.1, 0.1, 0.1, 1]),
-    {"name": "Bomb button", "components": [rect([1, 0], [-100, 60], [140, 70]), image([0.25, 0.25, 0.3, 1]),
+    # Select and bomb stand left of the minimap's corner box (the right 20.5 % of the
+    # screen's width, the bottom 31 % of its height), so the box never covers them.
+    left_of_minimap(button("Character selection button", MINIMAP_EDGE, [-164, 60], [130, 70], [1, 1, 1, 1], "Select",
+                           [call("Manager", "CharacterManager", "selectCharacters")], 20, [0.1, 0.1, 0.1, 1])),
+    {"name": "Bomb button", "components": [rect(MINIMAP_EDGE, [-12, 60], [140, 70], [1, 0]), image([0.25, 0.25, 0.3, 1]),
                                            {"type": "Button", "onClick": [call("Manager", "CharacterManager", "placeBomb")]}],
      "children": [{"name": "Loading bar", "components": [rect([0.5, 0], [0, 6], [126, 10], [0.5, 0]),
                                                          image([1, 0, 0, 1], fillMethod="horizontal", fillAmount=0)]},
                   {"name": "Label", "components": [rect([0.5, 0.5], [0, 6], [140, 50]), text("BOMB", 24)]}]},
-    button("Gold video button", [1, 0], [-100, 140], [140, 50], [0.85, 0.65, 0.1, 1], "+200 gold",
+    button("Gold video button", [1, 1], [-100, -148], [150, 44], [0.85, 0.65, 0.1, 1], "+200 gold",
            [call("Manager", "CharacterManager", "AddGold500")], 18),
     {"name": "Gold", "components": [rect([0, 1], [20, -20], [220, 50], [0, 1]), image([0, 0, 0, 0.45])], "children": [
         {"name": "gold text", "components": [rect([0, 0.5], [60, 0], [150, 50], [0, 0.5]),
@@ -427,28 +422,84 @@ mobile = {"name": "Mobile", "components": [
             {"type": "Button", "onClick": [call("Mobile", "Mobile", "switchSelectionMode")]}]}]}]}
 
 ground_w, ground_d = 80, 90
-objects = [
-    {"name": "Main Camera", "tag": "MainCamera", "position": [0, 40, -56], "rotation": [36, 0, 0], "components": [
-        {"type": "Camera", "fieldOfView": 50, "nearClipPlane": 0.5, "farClipPlane": 400,
-         "backgroundColor": [0.55, 0.72, 0.9, 1], "cullingMask": ALL_LAYERS & ~(1 << MINIMAP_LAYER)},
-        {"type": "AudioListener"},
-        {"type": "CamController", "boundsMin": [-ground_w / 2, 14, -ground_d / 2 - 30],
-         "boundsMax": [ground_w / 2, 70, ground_d / 2 - 10]}]},
-    {"name": "Sun", "rotation": [55, 35, 0], "components": [{"type": "Light", "lightType": "directional", "intensity": 1.1}]},
-    {"name": "Field", "tag": "Battle ground", "position": [0, -0.5, 0], "components": [
+
+
+def field_objects():
+    """The ground with its two halves, the roads between the castles, the river along the east edge, the
+    groves and boulders that soldiers walk round (each cuts the navigation mesh), and the meadow beyond."""
+    rng = random.Random(11)
+    plane = lambda name, mat, x, z, w, d, y=0.0: {"name": name, "position": [x, y, z], "scale": [w / 10, 1, d / 10],
+                                                   "components": [renderer("plane", mat)]}
+    field = {"name": "Field", "tag": "Battle ground", "position": [0, -0.5, 0], "components": [
         {"type": "BoxCollider", "size": [ground_w, 1, ground_d]},
         {"type": "NavMeshSource", "kind": "walkable"},
         {"type": "NavMeshSurface", "cellSize": 0.5, "cellHeight": 0.2, "agentRadius": 0.5}], "children": [
-        {"name": "Grass", "position": [0, 0.5, 0], "scale": [ground_w / 10, 1, ground_d / 10],
-         "components": [renderer("plane", mats["ground"])]},
-        {"name": "Player half", "position": [0, 0.51, -ground_d / 4], "scale": [ground_w / 10, 1, ground_d / 20],
-         "components": [renderer("plane", mats["ground_player"])]},
-        {"name": "Enemy half", "position": [0, 0.51, ground_d / 4], "scale": [ground_w / 10, 1, ground_d / 20],
-         "components": [renderer("plane", mats["ground_enemy"])]}]},
-    castle("Player castle west", "Player Castle", [-16, 0, -30], mats["stone_blue"], mats["roof_blue"]),
-    castle("Player castle east", "Player Castle", [16, 0, -30], mats["stone_blue"], mats["roof_blue"]),
-    castle("Enemy castle west", "Enemy Castle", [-16, 0, 36], mats["stone_red"], mats["roof_red"]),
-    castle("Enemy castle east", "Enemy Castle", [16, 0, 36], mats["stone_red"], mats["roof_red"]),
+        plane("Player half", art["grass_player"], 0, -ground_d / 4, ground_w, ground_d / 2, 0.5),
+        plane("Enemy half", art["grass_enemy"], 0, ground_d / 4, ground_w, ground_d / 2, 0.5),
+        plane("West road", art["road"], -16, 3, 4, 60, 0.52),
+        plane("East road", art["road"], 16, 3, 4, 60, 0.52),
+        plane("Cross road", art["road_cross"], 0, 3, 28, 3.5, 0.525)]}
+    scenery = {"name": "Scenery", "children": [
+        plane("Meadow", art["meadow"], 0, 0, 240, 260, -0.06),
+        plane("River", art["water"], 46, 0, 11, 260, -0.03),
+        plane("River bank", art["bank"], 40.6, 0, 1.4, 260, -0.02)]}
+    # Trees and boulders off the field only look; those on it are obstacles.
+    kinds = ["pine", "oak", "pine", "elm"]
+    n = 0
+    for x0, x1, z0, z1, count in [(-38.5, -31, -42, 42, 14), (31, 38.5, -42, 42, 12), (-31, -24, -42, -34, 2),
+                                  (24, 31, -42, -34, 2)]:
+        placed = []
+        while len(placed) < count:
+            x, z = rng.uniform(x0, x1), rng.uniform(z0, z1)
+            if any((x - px) ** 2 + (z - pz) ** 2 < 9 for px, pz in placed):
+                continue
+            placed.append((x, z))
+            n += 1
+            field["children"].append(tree(f"Tree {n}", [round(x, 2), 0.5, round(z, 2)], kinds[n % 4],
+                                          round(rng.uniform(0.9, 1.35), 2), rng.randint(0, 359), art, meshes))
+    for x, z in [(-9, 23), (10, 25), (-27, -8), (28, 18)]:
+        n += 1
+        field["children"].append(tree(f"Tree {n}", [x, 0.5, z], kinds[n % 4], 1.2, rng.randint(0, 359), art, meshes))
+    for i, (x, z, sc, flat) in enumerate([(-6, 9, 2.2, False), (7, 15, 1.8, True), (-25, 13, 2.0, False),
+                                          (24, 4, 2.4, False), (-2, 27, 1.6, True), (27, -22, 1.8, True)]):
+        field["children"].append(rock(f"Boulder {i + 1}", [x, 0.5, z], sc, rng.randint(0, 359), art, meshes, flat))
+    for i in range(40):
+        side = rng.choice([-1, 1])
+        x = side * rng.uniform(43, 70) if side < 0 else rng.uniform(53, 75)
+        z = rng.uniform(-80, 90)
+        scenery["children"].append(tree(f"Far tree {i + 1}", [round(x, 2), 0, round(z, 2)], kinds[i % 4],
+                                        round(rng.uniform(1.0, 1.6), 2), rng.randint(0, 359), art, meshes))
+    for i in range(16):
+        x, z = rng.uniform(-60, 60), rng.choice([-1, 1]) * rng.uniform(50, 80)
+        scenery["children"].append(tree(f"End tree {i + 1}", [round(x, 2), 0, round(z, 2)], kinds[i % 4],
+                                        round(rng.uniform(1.0, 1.5), 2), rng.randint(0, 359), art, meshes))
+    # Scenery carries no colliders: it is neither tapped nor walked round.
+    for t in scenery["children"]:
+        t["components"] = [c for c in t.get("components", []) if c["type"] in ("MeshRenderer",)]
+    return field, scenery
+
+
+field, scenery = field_objects()
+castles = [castle_site(f"{n} site", n, tag, pos, yaw, side, art, meshes, 1500, 5, seed,
+                       castle_children=[minimap_mark(tag == "Player Castle", 7, sorting=1)])
+           for seed, (n, tag, pos, yaw, side) in enumerate([
+               ("Player castle west", "Player Castle", [-16, 0, -30], 0, "player"),
+               ("Player castle east", "Player Castle", [16, 0, -30], 0, "player"),
+               ("Enemy castle west", "Enemy Castle", [-16, 0, 36], 180, "enemy"),
+               ("Enemy castle east", "Enemy Castle", [16, 0, 36], 180, "enemy")])]
+objects = [
+    # The camera frames the castles and the spawn points above the unit buttons and below the castle bars,
+    # on any screen; a tall screen gets a steeper look.
+    {"name": "Main Camera", "tag": "MainCamera", "position": [0, 40, -56], "rotation": [36, 0, 0], "components": [
+        {"type": "Camera", "fieldOfView": 50, "nearClipPlane": 0.5, "farClipPlane": 500,
+         "backgroundColor": [0.55, 0.72, 0.9, 1], "cullingMask": ALL_LAYERS & ~(1 << MINIMAP_LAYER)},
+        {"type": "AudioListener"},
+        {"type": "CamController", "boundsMin": [-ground_w / 2, 14, -ground_d / 2 - 40],
+         "boundsMax": [ground_w / 2, 90, ground_d / 2 - 10],
+         "frameMin": [-22, 0, -34], "frameMax": [22, 6, 42], "frameInsets": [0.03, 0.22, 0.03, 0.14],
+         "portraitPitch": 58}]},
+    {"name": "Sun", "rotation": [55, 35, 0], "components": [{"type": "Light", "lightType": "directional", "intensity": 1.1}]},
+    field, scenery, *castles,
 ]
 for i, x in enumerate([-26, 0, 26]):
     objects.append({"name": f"Enemy spawn {i + 1}", "tag": "Enemy spawn position", "position": [x, 0, 41],
