@@ -3,6 +3,7 @@
 // level unlocked; the minimap and its marks. And the command line's report of an autoplayed battle.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -76,8 +77,10 @@ TEST(GameScene, TapsPlayALevelToVictoryAndUnlockTheNext) {
   int spent = 0, placed = 0, bombs = 0;
   engine::Handle<engine::GameObject> first;
   glm::vec3 firstAt{0.0f};
+  float firstWalked = 0.0f;
   float x = -24.0f;
   while (!s.state().victory && !s.state().gameOver && battle->time < 600.0f) {
+    if (first) firstWalked = std::max(firstWalked, glm::distance(first->transform().position(), firstAt));
     const int price = manager->troops[0].troopCosts;
     if (s.state().gold >= price) {
       const glm::vec3 at(x, 0.0f, -14.0f);
@@ -114,9 +117,8 @@ TEST(GameScene, TapsPlayALevelToVictoryAndUnlockTheNext) {
   EXPECT_TRUE(battle->enemyCastleStrength <= 0.0f || s.state().enemiesKilled >= battle->killEnemies)
       << s.state().enemiesKilled;
   EXPECT_GT(s.state().enemiesKilled, 0);
-  if (first) {
-    EXPECT_GT(glm::distance(first->transform().position(), firstAt), 5.0f) << "soldiers walk";
-  }
+  // Soldiers walk: the first one went well away from where it was placed (it may have come back since).
+  EXPECT_GT(firstWalked, 5.0f) << "soldiers walk";
   // Gold came from kills as well as from the income of 10 every 5 s.
   const int income = 10 * (1 + static_cast<int>((battle->time - 1.0f) / 5.0f));
   EXPECT_GT(s.state().gold + spent, 100 + income);
