@@ -3,7 +3,9 @@
 #include <set>
 #include <string>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SoundEffect.h"
@@ -83,6 +85,34 @@ TEST(SoundVoicesTest, PlaysDrawFromTheCosmeticGeneratorNeverTheRulesOne) {
   }
   EXPECT_GT(SoundVoices::of(world).soundingTotal(), 0);
   EXPECT_EQ(world.random().value(), rules.value());
+}
+
+TEST(SoundVoicesTest, LevelDataOfASoundNamesTheBadKey) {
+  BindContext ctx;
+  ctx.file = "templates/field/Swordsman.json";
+  ctx.objectPath = "Swordsman";
+  ctx.field = "attackSound";
+  const struct {
+    const char* json;
+    const char* message;
+  } cases[] = {
+      {R"({"volume": 1.5})", "field \"attackSound.volume\": volume must be from 0 to 1"},
+      {R"({"maxVoices": 0})", "field \"attackSound.maxVoices\": maxVoices must be from 1 to 32"},
+      {R"({"pitchJitter": -0.1})", "pitchJitter must be from 0 to 0.5"},
+      {R"({"minInterval": "soon"})", "field \"attackSound.minInterval\": expected a number"},
+      {R"({"clip": "sounds/a.wav"})", "field \"attackSound.clip\": unknown sound key"},
+      {R"(["sounds/a.wav"])", "field \"attackSound\": expected an object of sound keys"},
+  };
+  for (const auto& c : cases) {
+    SoundEffect e;
+    try {
+      FieldCodec<SoundEffect>::read(e, nlohmann::json::parse(c.json), ctx);
+      ADD_FAILURE() << "accepted " << c.json;
+    } catch (const LevelDataError& error) {
+      EXPECT_THAT(error.what(), testing::HasSubstr(c.message)) << c.json;
+      EXPECT_THAT(error.what(), testing::HasSubstr("templates/field/Swordsman.json: object \"Swordsman\"")) << c.json;
+    }
+  }
 }
 
 }  // namespace
