@@ -16,6 +16,8 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/QualitySettings.h"
 #include "game/Registration.h"
+#include "game/campaign/replay/ReplayFile.h"
+#include "game/campaign/replay/ReplayRun.h"
 
 namespace {
 // CLI11's ranges let NaN through (every comparison with it is false), so number options also say "finite".
@@ -63,6 +65,8 @@ int main(int argc, char** argv) {
   app.add_flag("--until-decided", options.untilDecided, "Headless: end the run one second after the result board has stored the decided level");
   app.add_option("--hash-every", options.hashEvery, "Print the state hash every N frames (\"hash: frame=<n> value=<hex>\")")
       ->check(CLI::PositiveNumber);
+  app.add_option("--replay", options.replay,
+                 "Play back a replay file (headless: to its end, with the usual report; window: with its controls)");
   app.add_flag("--dev", options.dev, "Developer shortcuts (such as the result board's W key)");
   app.add_option("--host-platform", options.hostPlatform, "Desktop host: phone maker to report (MI, VIVO, OPPO)")
       ->check(CLI::IsMember({"MI", "VIVO", "OPPO"}));
@@ -145,6 +149,17 @@ int main(int argc, char** argv) {
     }
   }
 
+  // A replay is checked whole before anything starts: a damaged one is told and nothing else happens.
+  std::shared_ptr<const game::Replay> replay;
+  if (!options.replay.empty()) {
+    try {
+      replay = std::make_shared<const game::Replay>(game::loadReplay(options.replay));
+    } catch (const std::exception& e) {
+      std::cerr << "error: " << e.what() << "\n";
+      return 2;
+    }
+  }
+
   engine::WindowOptions window;
   window.separateDraws = separateDraws;
   if (benchFrames > 0 && options.headless) {
@@ -171,6 +186,7 @@ int main(int argc, char** argv) {
   }
   try {
     if (!frontEnd) frontEnd = engine::makeHeadlessFrontEnd(options);
+    if (replay) return game::runReplay(options, replay, std::move(frontEnd));
     const int code = engine::Application::run(options, std::move(frontEnd));
     if (window.timings) std::cout << window.timings->summary() << std::endl;
     return code;

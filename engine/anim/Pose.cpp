@@ -167,6 +167,7 @@ void applyPose(Animator& animator) {
 }
 
 void PoseSystem::render(World& world) {
+  if (world.drawingSuspended()) return;
   world.componentSet<Animation>().forEach<Animation>([](Animation& a) {
     if (a.enabled()) applyPose(a);
   });

@@ -33,6 +33,10 @@ std::vector<Application::WorldHook>& worldHooks() {
   static std::vector<Application::WorldHook> list;
   return list;
 }
+std::vector<Application::RunEndHook>& runEndHooks() {
+  static std::vector<Application::RunEndHook> list;
+  return list;
+}
 
 class HeadlessFrontEnd final : public FrontEnd {
  public:
@@ -40,11 +44,11 @@ class HeadlessFrontEnd final : public FrontEnd {
     if (!options.inputScript.empty()) script_ = std::make_unique<ScriptedInput>(ScriptedInput::loadFile(options.inputScript));
   }
   void attach(World& world) override {
-    world.input().setScreenSize({static_cast<float>(options_.width), static_cast<float>(options_.height)});
+    world.frontInput().setScreenSize({static_cast<float>(options_.width), static_cast<float>(options_.height)});
   }
   bool pumpEvents(World& world) override {
-    world.input().beginFrame(static_cast<float>(options_.dt));
-    if (script_) script_->feed(world.input(), elapsed_);
+    world.frontInput().beginFrame(static_cast<float>(options_.dt));
+    if (script_) script_->feed(world.frontInput(), elapsed_);
     elapsed_ += options_.dt;
     return true;
   }
@@ -77,6 +81,10 @@ std::unique_ptr<FrontEnd> makeHeadlessFrontEnd(const RunOptions& options) {
 void Application::addReporter(Reporter reporter) { reporters().push_back(std::move(reporter)); }
 void Application::addStopCondition(StopCondition condition) { stopConditions().push_back(std::move(condition)); }
 void Application::addWorldHook(WorldHook hook) { worldHooks().push_back(std::move(hook)); }
+void Application::addRunEndHook(RunEndHook hook) { runEndHooks().push_back(std::move(hook)); }
+void Application::endRun(World& world) {
+  for (auto& hook : runEndHooks()) hook(world);
+}
 
 void Application::printReport(World& world, std::ostream& out) {
   out << "report: scene=" << world.scenes().activeScene().name << " frames=" << world.time().frameCount()
@@ -154,6 +162,7 @@ int Application::run(const RunOptions& options, std::unique_ptr<FrontEnd> frontE
     std::cerr << "error: the screenshot " << options.screenshot << " could not be saved\n";
     code = 1;
   }
+  endRun(world);
   world.prefs().flush();
   if (options.headless) printReport(world, std::cout);
   // A windowed run tells its state hash too, so that it can be set beside a headless run of the same seed.

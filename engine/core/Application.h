@@ -36,6 +36,7 @@ struct RunOptions {
   long long hashEvery = 0;        // print the state hash every this many frames (0: never)
   std::string touchLayout = "auto";  // the field battle's touch controls: "on", "off" or "auto" (by device)
   int fieldLevel = 0;             // the field battle's level to play, stored before the first scene (0: as saved)
+  std::string replay;             // a replay file this run plays back instead of a game of its own
 };
 
 /// Shows frames and delivers input: the window, or nothing at all (headless).
@@ -68,6 +69,11 @@ class Application {
   /// Called once the world exists, before the first scene loads (autoplayers, host bridges, ...).
   using WorldHook = std::function<void(World&, const RunOptions&)>;
   static void addWorldHook(WorldHook hook);
+  /// Called once the run's last frame is over, before the saved settings are flushed and the report.
+  using RunEndHook = std::function<void(World&)>;
+  static void addRunEndHook(RunEndHook hook);
+  /// Every run-end hook, in the order added.
+  static void endRun(World& world);
 
   /// What a run does to a new world before its first scene: every world hook (host bridge, run options).
   static void prepareWorld(World& world, const RunOptions& options);

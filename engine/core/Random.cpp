@@ -1,6 +1,7 @@
 #include "engine/core/Random.h"
 
 #include <algorithm>
+#include <sstream>
 
 namespace engine {
 
@@ -27,6 +28,23 @@ int Random::rangeExclusive(int a, int b) {
 }
 
 float Random::range(float a, float b) { return a + (b - a) * value(); }
+
+std::string Random::saveState() const {
+  std::ostringstream out;
+  out << engine_;
+  return out.str();
+}
+
+bool Random::restoreState(const std::string& state) {
+  std::istringstream in(state);
+  std::mt19937 restored;
+  in >> restored;
+  if (in.fail()) return false;
+  in >> std::ws;
+  if (!in.eof()) return false;
+  engine_ = restored;
+  return true;
+}
 
 float Random::unitAngle() { return value() * 360.0f; }
 

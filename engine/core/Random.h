@@ -3,6 +3,7 @@
 // and the same input is the same run.
 #include <cstdint>
 #include <random>
+#include <string>
 
 namespace engine {
 
@@ -23,6 +24,11 @@ class Random {
   float unitAngle();
 
   std::mt19937& generator() { return engine_; }
+
+  /// The generator's whole state as text: restoring it makes every later draw the same again.
+  std::string saveState() const;
+  /// False (and the generator unchanged) when `state` is not a state saveState() wrote.
+  bool restoreState(const std::string& state);
 
  private:
   std::mt19937 engine_;

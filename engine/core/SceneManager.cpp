@@ -140,6 +140,8 @@ void SceneManager::activate(const SceneInfo& info, std::shared_ptr<void> built) 
   world_.clearScene();
   active_ = info;
   world_.markLevelLoaded();
+  const auto activating = activatingListeners_;
+  for (auto& [id, fn] : activating) fn(info);
   world_.adopt(std::move(*nodes), false);
   world_.wakeAll();
   const auto listeners = listeners_;
@@ -197,6 +199,12 @@ int SceneManager::addSceneLoadedListener(std::function<void(const SceneInfo&)> f
 
 void SceneManager::removeSceneLoadedListener(int id) {
   std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
+  std::erase_if(activatingListeners_, [id](const auto& l) { return l.first == id; });
+}
+
+int SceneManager::addSceneActivatingListener(std::function<void(const SceneInfo&)> fn) {
+  activatingListeners_.emplace_back(nextListener_, std::move(fn));
+  return nextListener_++;
 }
 
 void SceneManager::addSceneCheck(SceneCheck check) { checks().push_back(std::move(check)); }

@@ -72,8 +72,12 @@ class SceneManager {
 
   const SceneInfo& activeScene() const { return active_; }
 
+  /// Called as a scene is put in place: the old scene is gone, the new one's objects are not yet made
+  /// (nothing of the new scene has drawn a random number or read the clock).
+  int addSceneActivatingListener(std::function<void(const SceneInfo&)> fn);
   /// Called after every scene load, once the new scene's objects have woken.
   int addSceneLoadedListener(std::function<void(const SceneInfo&)> fn);
+  /// Removes a listener of either kind.
   void removeSceneLoadedListener(int id);
 
   /// Checks run by --check-assets on every scene of the build list after it is built; each returns the
@@ -96,6 +100,7 @@ class SceneManager {
   std::unique_ptr<SceneInfo> requested_;
   std::vector<std::shared_ptr<AsyncLoad>> async_;
   std::vector<std::pair<int, std::function<void(const SceneInfo&)>>> listeners_;
+  std::vector<std::pair<int, std::function<void(const SceneInfo&)>>> activatingListeners_;
   int nextListener_ = 1;
 };
 

@@ -4,6 +4,16 @@
 
 namespace engine {
 
+/// Everything a Time carries from frame to frame, so that a run can be started again from a moment.
+struct ClockState {
+  double time = 0.0;
+  double realTime = 0.0;
+  double fixedTime = 0.0;
+  double fixedAccumulator = 0.0;
+  float timeScale = 1.0f;
+  int frameCount = 0;
+};
+
 class Time {
  public:
   /// Seconds of game time since the world started (frame time × time scale, summed).
@@ -12,6 +22,8 @@ class Time {
   float deltaTime() const { return inFixedStep_ ? fixedDeltaTime_ : static_cast<float>(deltaTime_); }
   /// Real seconds of this frame (clamped to 1/3 s), ignoring the time scale.
   float unscaledDeltaTime() const { return static_cast<float>(unscaledDeltaTime_); }
+  /// The same, unrounded: what a replay gives the frame again.
+  double unscaledDeltaSeconds() const { return unscaledDeltaTime_; }
   /// The physics step: 0.02 s of game time.
   float fixedDeltaTime() const { return fixedDeltaTime_; }
   /// Game time at the current (or last) physics step.
@@ -30,6 +42,18 @@ class Time {
   bool inFixedStep() const { return inFixedStep_; }
 
   static constexpr double kMaxFrameSeconds = 1.0 / 3.0;
+
+  ClockState clockState() const { return {time_, realTime_, fixedTime_, fixedAccumulator_, timeScale_, frameCount_}; }
+  /// Takes up a clock where clockState() left it (a replay starting its level); the level counts as just loaded.
+  void restoreClock(const ClockState& c) {
+    time_ = c.time;
+    realTime_ = c.realTime;
+    fixedTime_ = c.fixedTime;
+    fixedAccumulator_ = c.fixedAccumulator;
+    timeScale_ = c.timeScale;
+    frameCount_ = c.frameCount;
+    levelLoadTime_ = time_;
+  }
 
  private:
   friend class World;

@@ -317,7 +317,20 @@ GameObject* World::find(std::string_view nameOrPath) const {
 
 // ---- the frame ----
 
+void World::setFrontInputSeparate(bool separate) {
+  if (!separate) {
+    frontInput_.reset();
+    return;
+  }
+  if (!frontInput_) {
+    frontInput_ = std::make_unique<Input>();
+    frontInput_->setScreenSize(input_->screenSize());
+    frontInput_->setTouchIsMainInput(input_->touchIsMainInput());
+  }
+}
+
 void World::frame(double realSeconds) {
+  inFrame_ = true;
   const double dt = std::clamp(realSeconds, 0.0, Time::kMaxFrameSeconds);
   time_.unscaledDeltaTime_ = dt;
   time_.deltaTime_ = dt * time_.timeScale_;
@@ -355,6 +368,7 @@ void World::frame(double realSeconds) {
   scenes_->endOfFrame();
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->endFrame(*this);
   ++framesRun_;
+  inFrame_ = false;
 }
 
 void World::runStarts() {

@@ -69,6 +69,10 @@ class World {
   Time& time() { return time_; }
   const Time& time() const { return time_; }
   Input& input() { return *input_; }
+  /// The input the front end feeds: input() itself, unless a replay drives input() and the viewer's own
+  /// pointer and keys go to a separate Input (setFrontInputSeparate).
+  Input& frontInput() { return frontInput_ ? *frontInput_ : *input_; }
+  void setFrontInputSeparate(bool separate);
   /// The rules' generator: every draw that can change what happens in the game comes from here.
   Random& random() { return *random_; }
   /// The cosmetic generator: what only looks or sounds (clouds, effects, sound and music picks).
@@ -208,6 +212,12 @@ class World {
   /// parent only: the watcher looks below it.
   void takeMovedTransforms(std::vector<Transform*>& out);
   void tagChanged(GameObject& object, const std::string& oldTag);
+  /// While suspended, frames run every rule but draw nothing and play no sound (a replay catching up
+  /// to a moment); systems that draw or sound check it.
+  void setDrawingSuspended(bool suspended) { drawingSuspended_ = suspended; }
+  bool drawingSuspended() const { return drawingSuspended_; }
+  /// True between the start and the end of frame().
+  bool inFrame() const { return inFrame_; }
   /// Frames completed since the world began.
   std::uint64_t framesRun() const { return framesRun_; }
   /// Physics steps completed since the world began.
@@ -252,6 +262,9 @@ class World {
 
   Time time_;
   std::unique_ptr<Input> input_;
+  std::unique_ptr<Input> frontInput_;
+  bool inFrame_ = false;
+  bool drawingSuspended_ = false;
   std::unique_ptr<Random> random_;
   std::unique_ptr<Random> cosmeticRandom_;
   std::shared_ptr<Prefs> prefs_;

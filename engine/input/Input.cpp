@@ -83,6 +83,7 @@ float Input::getAxisRaw(std::string_view name) const {
 }
 
 void Input::beginFrame(float realDeltaSeconds) {
+  if (capture_) capture_->push_back({InputEvent::Kind::BeginFrame, 0, false, {}, realDeltaSeconds, {}});
   const float dt = std::isfinite(realDeltaSeconds) ? std::max(realDeltaSeconds, 0.0f) : 0.0f;
 
   horizontal_ = smoothAxis(horizontal_, getAxisRaw("Horizontal"), dt);
@@ -113,6 +114,7 @@ Touch* Input::findLiveTouch(int fingerId) {
 }
 
 void Input::touchDown(int fingerId, glm::vec2 position) {
+  if (capture_) capture_->push_back({InputEvent::Kind::TouchDown, fingerId, false, position, 0.0, {}});
   Touch fresh;
   fresh.fingerId = fingerId;
   fresh.phase = TouchPhase::Began;
@@ -126,6 +128,7 @@ void Input::touchDown(int fingerId, glm::vec2 position) {
 }
 
 void Input::touchMove(int fingerId, glm::vec2 position) {
+  if (capture_) capture_->push_back({InputEvent::Kind::TouchMove, fingerId, false, position, 0.0, {}});
   Touch* touch = findLiveTouch(fingerId);
   if (!touch) return;
   touch->deltaPosition += position - touch->position;
@@ -134,6 +137,7 @@ void Input::touchMove(int fingerId, glm::vec2 position) {
 }
 
 void Input::touchUp(int fingerId, glm::vec2 position) {
+  if (capture_) capture_->push_back({InputEvent::Kind::TouchUp, fingerId, false, position, 0.0, {}});
   Touch* touch = findLiveTouch(fingerId);
   if (!touch) return;
   touch->deltaPosition += position - touch->position;
@@ -142,15 +146,18 @@ void Input::touchUp(int fingerId, glm::vec2 position) {
 }
 
 void Input::touchCancel(int fingerId) {
+  if (capture_) capture_->push_back({InputEvent::Kind::TouchCancel, fingerId, false, {}, 0.0, {}});
   if (Touch* touch = findLiveTouch(fingerId)) touch->phase = TouchPhase::Canceled;
 }
 
 void Input::mouseMove(glm::vec2 position) {
+  if (capture_) capture_->push_back({InputEvent::Kind::MouseMove, 0, false, position, 0.0, {}});
   mouseDelta_ += position - mousePosition_;
   mousePosition_ = position;
 }
 
 void Input::mouseButton(int button, bool down) {
+  if (capture_) capture_->push_back({InputEvent::Kind::MouseButton, button, down, {}, 0.0, {}});
   if (button < 0 || button >= kMouseButtons) return;
   if (down) {
     if (mouseHeld_.insert(button).second) mouseDown_.insert(button);
@@ -159,9 +166,13 @@ void Input::mouseButton(int button, bool down) {
   }
 }
 
-void Input::mouseWheel(glm::vec2 delta) { scroll_ += delta; }
+void Input::mouseWheel(glm::vec2 delta) {
+  if (capture_) capture_->push_back({InputEvent::Kind::MouseWheel, 0, false, delta, 0.0, {}});
+  scroll_ += delta;
+}
 
 void Input::key(std::string_view name, bool down) {
+  if (capture_ && isKeyName(name)) capture_->push_back({InputEvent::Kind::Key, 0, down, {}, 0.0, std::string(name)});
   if (!isKeyName(name)) return;
   std::string keyName(name);
   if (down) {
@@ -184,6 +195,54 @@ void Input::reset() {
   mouseDelta_ = glm::vec2(0.0f);
   horizontal_ = 0.0f;
   vertical_ = 0.0f;
+}
+
+void Input::setScreenSize(glm::vec2 size) {
+  if (capture_ && size != screenSize_) capture_->push_back({InputEvent::Kind::ScreenSize, 0, false, size, 0.0, {}});
+  screenSize_ = size;
+}
+
+void Input::apply(const InputEvent& e) {
+  switch (e.kind) {
+    case InputEvent::Kind::BeginFrame: beginFrame(static_cast<float>(e.seconds)); break;
+    case InputEvent::Kind::TouchDown: touchDown(e.id, e.value); break;
+    case InputEvent::Kind::TouchMove: touchMove(e.id, e.value); break;
+    case InputEvent::Kind::TouchUp: touchUp(e.id, e.value); break;
+    case InputEvent::Kind::TouchCancel: touchCancel(e.id); break;
+    case InputEvent::Kind::MouseMove: mouseMove(e.value); break;
+    case InputEvent::Kind::MouseButton: mouseButton(e.id, e.down); break;
+    case InputEvent::Kind::MouseWheel: mouseWheel(e.value); break;
+    case InputEvent::Kind::Key: key(e.key, e.down); break;
+    case InputEvent::Kind::ScreenSize: setScreenSize(e.value); break;
+  }
+}
+
+Input::Held Input::held() const {
+  Held out;
+  for (const Touch& t : touches_)
+    if (live(t)) out.touches.push_back(t);
+  out.mouseButtons.assign(mouseHeld_.begin(), mouseHeld_.end());
+  std::sort(out.mouseButtons.begin(), out.mouseButtons.end());
+  out.keys.assign(keysHeld_.begin(), keysHeld_.end());
+  std::sort(out.keys.begin(), out.keys.end());
+  out.mousePosition = mousePosition_;
+  out.screenSize = screenSize_;
+  out.horizontal = horizontal_;
+  out.vertical = vertical_;
+  return out;
+}
+
+void Input::restore(const Held& held) {
+  reset();
+  touches_ = held.touches;
+  for (Touch& t : touches_) t.deltaPosition = glm::vec2(0.0f);
+  mouseHeld_.insert(held.mouseButtons.begin(), held.mouseButtons.end());
+  for (const auto& k : held.keys)
+    if (isKeyName(k)) keysHeld_.insert(k);
+  mousePosition_ = lastMousePosition_ = held.mousePosition;
+  screenSize_ = held.screenSize;
+  horizontal_ = std::clamp(held.horizontal, -1.0f, 1.0f);
+  vertical_ = std::clamp(held.vertical, -1.0f, 1.0f);
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 // A touch is reported for at least one frame: one that goes down and up between two beginFrame calls is
 // seen in that frame in phase Ended with tapCount 1, and one that goes down and moves keeps phase Began
 // for that frame (its deltaPosition holds the movement).
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -16,6 +17,20 @@
 namespace engine {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+/// One call that fed an Input, as a replay keeps it: enough to make the same call again.
+struct InputEvent {
+  enum class Kind : std::uint8_t { BeginFrame, TouchDown, TouchMove, TouchUp, TouchCancel, MouseMove,
+                                   MouseButton, MouseWheel, Key, ScreenSize };
+  Kind kind = Kind::BeginFrame;
+  /// Finger id (touches), button (mouse), 1/0 for down/up (keys: see `down`).
+  int id = 0;
+  bool down = false;
+  /// Position or size in pixels; x holds the frame's real seconds for BeginFrame.
+  glm::vec2 value{0.0f};
+  double seconds = 0.0;
+  std::string key;
+};
 
 struct Touch {
   int fingerId = 0;
@@ -80,9 +95,28 @@ class Input {
   void mouseWheel(glm::vec2 delta);
   /// A key by its name (as listed at getKey), pressed or released.
   void key(std::string_view name, bool down);
-  void setScreenSize(glm::vec2 size) { screenSize_ = size; }
+  void setScreenSize(glm::vec2 size);
   /// Releases everything held (focus lost, scene tests).
   void reset();
+
+  // Recording and playing back.
+  /// Every feeding call from now on is also appended to `log` (nullptr stops it).
+  void captureInto(std::vector<InputEvent>* log) { capture_ = log; }
+  /// Makes the call `event` describes.
+  void apply(const InputEvent& event);
+  /// What is held and where the pointer is: the part of the input that carries from one frame to the next.
+  struct Held {
+    std::vector<Touch> touches;
+    std::vector<int> mouseButtons;
+    std::vector<std::string> keys;
+    glm::vec2 mousePosition{0.0f};
+    glm::vec2 screenSize{1280.0f, 720.0f};
+    float horizontal = 0.0f;
+    float vertical = 0.0f;
+  };
+  Held held() const;
+  /// Starts from `held`, as if it had been fed (nothing went down or up this frame).
+  void restore(const Held& held);
 
  private:
   /// The latest touch of `fingerId` that has neither ended nor been canceled.
@@ -96,6 +130,7 @@ class Input {
   glm::vec2 mouseDelta_{0.0f};
   glm::vec2 scroll_{0.0f};
   glm::vec2 screenSize_{1280.0f, 720.0f};
+  std::vector<InputEvent>* capture_ = nullptr;
   bool mousePresent_ = true;
   bool touchIsMainInput_ = false;
   float horizontal_ = 0.0f;

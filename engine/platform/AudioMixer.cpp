@@ -24,6 +24,8 @@ void AudioMixer::silence(Track& track) {
 }
 
 void AudioMixer::sync(World& world) {
+  // A replay catching up plays nothing of what it passes; what still sounds afterwards is picked up then.
+  if (world.drawingSuspended()) return;
   for (auto& t : tracks_) t.seen = false;
   const bool listenerPaused = AudioListener::pause(world);
   auto fileOf = [&](const AudioClip& clip) -> std::string {

@@ -74,7 +74,7 @@ class WindowFrontEnd final : public FrontEnd {
     last_ = now;
 
     QualitySettings& quality = QualitySettings::of(world);
-    Input& input = world.input();
+    Input& input = world.frontInput();
     input.beginFrame(static_cast<float>(dt_));
     SDL_Event event;
     bool open = true;
@@ -170,7 +170,7 @@ class WindowFrontEnd final : public FrontEnd {
 
   void updateSizes(World& world) {
     mapper_.setSizes(window_.windowSize(), window_.drawableSize());
-    world.input().setScreenSize(window_.drawableSize());
+    world.frontInput().setScreenSize(window_.drawableSize());
   }
 
   // Reads the frame just drawn, rows turned so the top comes first as PNG wants.

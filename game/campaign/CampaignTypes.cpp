@@ -4,6 +4,7 @@
 #include "game/campaign/CampaignSceneCheck.h"
 #include "game/campaign/autoplay/CampaignRun.h"
 #include "game/campaign/firstPlayTutorial.h"
+#include "game/campaign/replay/ReplayRecorder.h"
 #include "game/campaign/battlefield/baseManager.h"
 #include "game/campaign/battlefield/gameManager.h"
 #include "game/campaign/battlefield/globalTouchManager.h"
@@ -150,6 +151,7 @@ void registerCampaignTypes() {
       .field("sequence", &firstPlayTutorial::sequence);
 
   registerCampaignRun();
+  registerReplayRecording();
   registerCampaignSceneCheck();
 }
 

@@ -159,6 +159,7 @@ SceneRenderer::SceneRenderer(ContextKind kind, World& world)
 SceneRenderer::~SceneRenderer() = default;
 
 void SceneRenderer::render(World& world) {
+  if (world.drawingSuspended()) return;
   drawCalls_ = 0;
   QualitySettings& quality = QualitySettings::of(world);
   res_->textures.applyQuality(quality.masterTextureLimit, quality.anisotropicFiltering);
