@@ -8,7 +8,8 @@
 # Writes OUTDIR/host.out and OUTDIR/client.out (what each program printed), their logs (*.log) and
 # OUTDIR/link.txt (the round trip measured before the match). With --kill-client-after, the client is
 # killed with SIGKILL that many seconds after it joined and started again with the same command line and
-# data folder; the first run's output goes to OUTDIR/client-killed.out (its log to client-killed.log).
+# data folder; the first run's output goes to OUTDIR/client-killed.out (its log to client-killed.log), and
+# OUTDIR/rejoin.txt says how long the player was away ("rejoin_seconds=<s>" or "rejoin_seconds=never").
 #
 # Exit status: 0 the match was played (read the outputs for how it ended); 77 the namespaces cannot be made
 # here (not root, no permission), with the reason on stdout; anything else: the link could not be set up.
@@ -140,12 +141,29 @@ if [ -n "$kill_after" ]; then
   sleep "$kill_after"
   # The program itself, not the wrappers around it: as a crash would end it.
   for p in $(ip netns pids "$ns_client"); do kill -9 "$p" 2>/dev/null; done
+  killed_at=$(date +%s%N)
   wait "$first" 2>/dev/null
-  echo "bad-link: client killed ${kill_after}s into the match, started again"
+  sleep 2  # as long as a player takes to start the game again, at the least
+  echo "bad-link: client killed ${kill_after}s into the match, started again 2s later"
 fi
 "${client_cmd[@]}" >"$out/client.out" 2>"$out/client.log" &
 client_pid=$!
 pids+=("$client_pid")
+if [ -n "$kill_after" ]; then
+  # How long the player was away: from the kill to the second run being in the match again.
+  for _ in $(seq 900); do
+    grep -qE "Joined the match|Back in the match" "$out/client.log" 2>/dev/null && break
+    kill -0 "$client_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if grep -qE "Joined the match|Back in the match" "$out/client.log" 2>/dev/null; then
+    away=$(( ($(date +%s%N) - killed_at) / 1000000 ))
+    printf 'rejoin_seconds=%d.%03d\n' $((away / 1000)) $((away % 1000)) >"$out/rejoin.txt"
+  else
+    echo "rejoin_seconds=never" >"$out/rejoin.txt"
+  fi
+  echo "bad-link: $(cat "$out/rejoin.txt")"
+fi
 
 wait "$client_pid"
 echo "bad-link: client exited with $?"
