@@ -102,4 +102,25 @@ TEST(TwoPrograms, AMatchOverABadLinkStillEndsTheSameOnBothSides) {
   expectTheSameEnd(readFile(out + "/host.out"), readFile(out + "/client.out"));
 }
 
+// The bad link again, with the client killed outright four seconds after it joined and started again with
+// the same data folder two seconds later: it takes its place back within a minute and the match is
+// played to its end on both.
+TEST(TwoPrograms, AClientKilledOverABadLinkComesBackAndTheMatchEnds) {
+  const std::string out = ::testing::TempDir() + "bad_link_rejoin_" + std::to_string(getpid());
+  const auto script = test_support::runCommand(std::string("bash ") + GARRISON_TEST_FIXTURES +
+                                               "/../../tools/network/bad_link_match.sh " + GARRISON_EXECUTABLE +
+                                               " " + out + " --kill-client-after 4 -- --scene \"Multiplayer quick\" 2>&1");
+  if (script.exitCode == 77) GTEST_SKIP() << script.output;
+  ASSERT_EQ(script.exitCode, 0) << script.output;
+  const std::string away = readFile(out + "/rejoin.txt");
+  ASSERT_EQ(away.rfind("rejoin_seconds=", 0), 0u) << script.output;
+  ASSERT_NE(away, "rejoin_seconds=never\n") << readFile(out + "/client.log");
+  EXPECT_LT(std::stof(away.substr(15)), 60.0f) << away;
+  EXPECT_EQ(readFile(out + "/client-killed.out").find("report: battleEnded"), std::string::npos)
+      << "the killed run did not finish";
+  EXPECT_NE(readFile(out + "/host.log").find("took back the place of connection"), std::string::npos)
+      << readFile(out + "/host.log");
+  expectTheSameEnd(readFile(out + "/host.out"), readFile(out + "/client.out"));
+}
+
 }  // namespace
