@@ -51,7 +51,10 @@ SEEDS = {
     "host_kill": b"\1" + call(5, 0x93460C53, 2, s("Player 1 unit") + s("Knight")),
     "host_shoot": b"\1" + call(5, 0xBA843668, 3, f(0, 0, 0, 1)),
     "host_two_messages": b"\1" + call(5, 0x24325110, 2, f(0, 0, 1)) + call(5, 0xFEBF2BDC, 3, f(1, 1, 1)),
-    "host_hello": b"\1" + message(1, packed(1) + packed(1) + s("FuzzUnit:0")),
+    "host_hello": b"\1" + message(1, packed(2) + packed(1) + s("FuzzUnit:0") + b"\0"),
+    "host_hello_ticket": b"\1" + message(1, packed(2) + packed(1) + s("FuzzUnit:0") + b"\1" + struct.pack("<Q", 7) +
+                                          bytes(range(32))),
+    "host_owner_state": b"\1" + message(9, packed(2) + f(50)),
     "client_add_tags": b"\2" + call(2, 0xF92BC14E, 1, packed(3) + s("Player 2 unit") + s("Player 1 unit") +
                                     s("Player 1 castle") + f(0, 0, 1, 1)),
     "client_end_battle": b"\2" + call(2, 0x89BFD7BE, 1, f(0, 250.5, 83.44) + packed(7) + packed(3)),
@@ -61,7 +64,7 @@ SEEDS = {
                                     f(0, 0, 0, 1) + f(0, 0, 0) + f(1, 1, 1) + b"\1" + f(1, 0, 1) + IDENTITY),
     "client_sync": b"\2" + message(8, packed(3) + packed(2) + f(4, 0, 4) + packed(1) + f(2, 0, 2)),
     "client_unspawn": b"\2" + message(7, packed(3)),
-    "client_welcome_again": b"\2" + message(3, packed(1)),
+    "client_welcome_again": b"\2" + message(3, packed(1) + struct.pack("<Q", 7) + bytes(32)),
 }
 
 os.makedirs(OUT, exist_ok=True)

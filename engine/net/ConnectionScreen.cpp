@@ -40,6 +40,17 @@ void ConnectionScreen::update() {
   const std::string& reason = NetworkSystem::of(world()).matchEndReason();
   if (!reason.empty() && reason != shownReason_) showGUI = true;
   shownReason_ = reason;
+  // While a dropped player is awaited (on the host) or this program tries to come back, the screen says
+  // so, with its way out; it goes again when the match goes on.
+  NetworkSystem& net = NetworkSystem::of(world());
+  const bool waiting = net.awayCount() > 0 || net.rejoining();
+  if (waiting && !showGUI) {
+    showGUI = true;
+    shownForWait_ = true;
+  } else if (!waiting && shownForWait_) {
+    shownForWait_ = false;
+    if (reason.empty()) showGUI = false;
+  }
   if (editingAddress_) typeAddress();
   discovery_.poll(time().realtimeSinceStartup());
 }

@@ -66,6 +66,7 @@ class ConnectionScreen : public Behaviour {
   bool listenTried_ = false;
   bool editingAddress_ = false;
   std::string shownReason_;
+  bool shownForWait_ = false;
 };
 
 }  // namespace engine

@@ -61,7 +61,12 @@ void NetworkSystem::connectionLost(Connection& connection) {
 void NetworkSystem::expireSeats() {
   const float now = world_.time().realtimeSinceStartup();
   for (std::size_t i = 0; i < seats_.size(); ++i) {
-    if (!seats_[i].away || now - seats_[i].awaySince < settings_.rejoinWindow) continue;
+    if (!seats_[i].away) continue;
+    const float left = settings_.rejoinWindow - (now - seats_[i].awaySince);
+    if (left > 0.0f) {
+      status_ = "A player lost the connection: waiting for it to come back (" + seconds(left) + " s left)";
+      continue;
+    }
     const int id = seats_[i].connectionId;
     seats_.erase(seats_.begin() + static_cast<std::ptrdiff_t>(i));
     // The match cannot go on without the player: it is over, and the server says so to whoever comes.
@@ -171,13 +176,13 @@ void NetworkSystem::rejoinTick() {
     log::warning(status_);
     return;
   }
+  const float left = settings_.rejoinWindow - (now - rejoin_.since);
+  status_ = "The connection to the host was lost: rejoining the match (" + seconds(left) + " s left)";
   // One attempt at a time; a failed one ends with a lost connection, and the next follows.
   if (impl_->host || now < rejoin_.nextAttempt) return;
   rejoin_.nextAttempt = now + settings_.rejoinRetryInterval;
   const RejoinTicket ticket = *ticket_;
-  if (!connectClient(ticket.host, ticket.port, ticket)) return;
-  const float left = settings_.rejoinWindow - (now - rejoin_.since);
-  status_ = "The connection to the host was lost: rejoining the match (" + seconds(left) + " s left)";
+  connectClient(ticket.host, ticket.port, ticket);
 }
 
 void NetworkSystem::dropConnectionSilently() {

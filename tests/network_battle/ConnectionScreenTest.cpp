@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "NetTestUnit.h"
 #include "engine/core/Log.h"
@@ -185,6 +186,44 @@ TEST(CommandLine, TheRoleFlagsSkipTheConnectionScreen) {
   EXPECT_NE(out.find("the port must be a number from 1 to 65535"), std::string::npos) << out;
   std::tie(code, out) = runGarrison(base + " --host --server");
   EXPECT_NE(code, 0) << out;
+}
+
+}  // namespace
+
+namespace {
+
+// The match logic hides the screen once both players are in; a lost player brings it back on both
+// programs (the host's with its countdown and Stop, the dropped one's while it tries to come back) until
+// the match goes on.
+TEST(ConnectionScreen, ComesBackWhileADroppedPlayerIsAwaitedAndGoesWhenItIsBack) {
+  Lobby host(47925), guest(47925);
+  host.net().settings().peerTimeoutMinimum = 100;
+  host.net().settings().peerTimeoutMaximum = 300;
+  stepBoth(host, guest, 1);
+  ASSERT_TRUE(host.manager().startHost());
+  guest.manager().networkPort = host.net().port();
+  ASSERT_TRUE(guest.manager().startClient());
+  for (int i = 0; i < 120 && !guest.net().connected(); ++i) stepBoth(host, guest, 1);
+  ASSERT_TRUE(guest.net().connected());
+  host.screen().showGUI = guest.screen().showGUI = false;
+
+  guest.net().dropConnectionSilently();
+  guest.world.frame(1.0 / 30.0);
+  EXPECT_TRUE(guest.screen().showGUI);
+  for (int i = 0; i < 3000 && host.net().awayCount() == 0; ++i) {
+    host.world.frame(1.0 / 30.0);
+    usleep(1000);
+  }
+  ASSERT_EQ(host.net().awayCount(), 1);
+  host.world.frame(1.0 / 30.0);
+  EXPECT_TRUE(host.screen().showGUI);
+  EXPECT_NE(host.net().statusText().find("waiting for it to come back ("), std::string::npos) << host.net().statusText();
+
+  for (int i = 0; i < 300 && !(guest.net().connected() && host.net().awayCount() == 0); ++i) stepBoth(host, guest, 1);
+  ASSERT_TRUE(guest.net().connected());
+  stepBoth(host, guest, 1);
+  EXPECT_FALSE(host.screen().showGUI);
+  EXPECT_FALSE(guest.screen().showGUI);
 }
 
 }  // namespace

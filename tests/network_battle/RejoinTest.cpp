@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -12,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/net/NetBuffer.h"
 #include "engine/net/NetworkIdentity.h"
 #include "engine/net/NetworkSystem.h"
 #include "engine/net/RejoinToken.h"
@@ -202,6 +204,34 @@ TEST_F(Rejoin, AClientThatCannotReachTheHostForAMinuteGivesUp) {
   EXPECT_GE(frames, 179);
   EXPECT_EQ(clientNet().matchEndReason(), "The match is over: the host could not be reached again within 60 seconds");
   EXPECT_FALSE(fs::exists(ticketFile()));
+}
+
+TEST_F(Rejoin, TheHostKeepsWhatAnOwnerSaysOfItsGoldOnlyForItsOwnPlayerAndWithinTheCap) {
+  engine::log::Capture log;
+  auto tell = [&](std::uint32_t id, float gold) {
+    engine::NetWriter w;
+    w.writeU16(0);
+    w.writeU16(9);
+    w.writePacked(id);
+    w.writeFloat(gold);
+    w.patchU16(0, static_cast<std::uint16_t>(w.size()));
+    hostNet().deliver(1, w.bytes().data(), w.size());
+  };
+  game::CharacterManagerMultiplayer* hosts = b.manager(b.host, true);
+  game::CharacterManagerMultiplayer* clients = b.manager(b.host, false);
+  const float hostGold = hosts->gold;
+  tell(hosts->netId(), 99.0f);
+  EXPECT_EQ(hosts->gold, hostGold);
+  EXPECT_TRUE(log.contains("Refused an owner state of object " + std::to_string(hosts->netId()) +
+                           " from connection 1: the object is not its own"));
+  const struct {
+    float told, kept;
+  } cases[] = {{40.0f, 40.0f}, {1e9f, 100.0f}, {-5.0f, 0.0f}, {std::nanf(""), 0.0f}};
+  for (const auto& c : cases) {
+    tell(clients->netId(), c.told);
+    EXPECT_EQ(clients->gold, c.kept) << c.told;
+  }
+  EXPECT_TRUE(clientNet().connected());
 }
 
 TEST(RejoinTicket, TheFileHoldsOneTicketForItsServerAndOnlyForItsUser) {
