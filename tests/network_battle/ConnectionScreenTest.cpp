@@ -197,8 +197,8 @@ namespace {
 // the match goes on.
 TEST(ConnectionScreen, ComesBackWhileADroppedPlayerIsAwaitedAndGoesWhenItIsBack) {
   Lobby host(47925), guest(47925);
-  host.net().settings().peerTimeoutMinimum = 100;
-  host.net().settings().peerTimeoutMaximum = 300;
+  host.net().settings().peerTimeoutMinimum = 500;
+  host.net().settings().peerTimeoutMaximum = 1000;
   stepBoth(host, guest, 1);
   ASSERT_TRUE(host.manager().startHost());
   guest.manager().networkPort = host.net().port();

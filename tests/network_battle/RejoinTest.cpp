@@ -33,9 +33,10 @@ class Rejoin : public ::testing::Test {
     folder = fs::path(::testing::TempDir()) / ("rejoin_" + std::to_string(getpid()) + "_" +
                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(folder);
-    // The host notices a silent client within a fraction of a second, not ENet's usual seconds.
-    hostNet().settings().peerTimeoutMinimum = 100;
-    hostNet().settings().peerTimeoutMaximum = 300;
+    // The host notices a silent client within a second, not ENet's usual three to ten (shorter still
+    // would give up on a client that a busy machine merely held up).
+    hostNet().settings().peerTimeoutMinimum = 500;
+    hostNet().settings().peerTimeoutMaximum = 1000;
     clientNet().settings().rejoinFolder = (folder / "client").string();
     ASSERT_TRUE(b.hostAndJoin());
   }
@@ -81,6 +82,8 @@ class Rejoin : public ::testing::Test {
 
 TEST_F(Rejoin, ADroppedClientTakesBackItsPlayerSoldiersAndGold) {
   engine::log::Capture log;
+  // As in the game's scenes: the field stays on the screen of the dropped program while it is away.
+  clientNet().settings().keepObjectsWhenStopped = true;
   ASSERT_TRUE(fs::exists(ticketFile()));
   struct stat st {};
   ASSERT_EQ(::stat(ticketFile().c_str(), &st), 0);
@@ -112,7 +115,13 @@ TEST_F(Rejoin, ADroppedClientTakesBackItsPlayerSoldiersAndGold) {
   EXPECT_TRUE(fs::exists(ticketFile()));
   const float frozenAt = b.host.time().time();
 
+  b.client.frame(1.0 / 60.0);
+  EXPECT_EQ(b.client.findObjectsOfType<game::GameManagerMultiplayer>().size(), 2u) << "the field it left";
+  EXPECT_EQ(b.client.time().timeScale(), 0.0f) << "frozen there too";
   ASSERT_TRUE(b.stepUntil([&] { return clientNet().connected() && game::matchPlayerCount(b.client) == 2; }, 1200));
+  b.frame();
+  EXPECT_EQ(b.client.findObjectsOfType<game::GameManagerMultiplayer>().size(), 2u) << "the match as it is now, once";
+  EXPECT_EQ(b.client.findObjectsOfType<game::CharacterMultiplayer>().size(), 1u);
   EXPECT_FALSE(clientNet().rejoining());
   EXPECT_EQ(b.match(b.client, true)->netId(), playerId);
   EXPECT_FALSE(b.manager(b.client, true)->host);
