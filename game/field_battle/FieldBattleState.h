@@ -33,6 +33,9 @@ struct FieldBattleState : engine::WorldState {
   bool gameOver = false;
   bool victory = false;
   engine::Handle<engine::GameObject> StartMenu;
+  /// The minimap's box while it is shown, in pointer coordinates (x, y of the bottom left corner, width,
+  /// height); zero size while hidden. Taps there are the interface's, not the field's.
+  glm::vec4 minimapBox{0.0f};
 
   // Mobile's switches of the touch layout, kept for the whole run.
   bool camEnabled = true;

@@ -4,6 +4,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UiSystem.h"
+#include "game/field_battle/FieldBattleState.h"
 
 namespace game {
 
@@ -32,6 +33,12 @@ bool rayFromPointer(engine::World& world, engine::RaycastHit& hit) {
   return engine::physics::raycast(world, camera->screenPointToRay(pointerPosition(world.input())), hit);
 }
 
-bool pointerOverInterface(engine::World& world) { return engine::isPointerOverInterface(world); }
+bool pointerOverInterface(engine::World& world) {
+  if (engine::isPointerOverInterface(world)) return true;
+  const glm::vec4 box = FieldBattleState::of(world).minimapBox;
+  if (box.z <= 0.0f || box.w <= 0.0f) return false;
+  const glm::vec2 p = pointerPosition(world.input());
+  return p.x >= box.x && p.x <= box.x + box.z && p.y >= box.y && p.y <= box.y + box.w;
+}
 
 }  // namespace game

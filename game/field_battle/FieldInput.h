@@ -19,7 +19,7 @@ bool primaryHeld(const engine::Input& input);
 glm::vec2 pointerPosition(const engine::Input& input);
 /// The first collider hit by a ray from the main camera through the pointer (no distance limit).
 bool rayFromPointer(engine::World& world, engine::RaycastHit& hit);
-/// The engine's pointer-over-interface test for the pointer above.
+/// The engine's pointer-over-interface test for the pointer above, or the pointer on the minimap's box.
 bool pointerOverInterface(engine::World& world);
 
 }  // namespace game

@@ -81,6 +81,7 @@ void Manager::start() {
   state.gameOver = false;
   state.victory = false;
   state.enemiesKilled = 0;
+  state.minimapBox = glm::vec4(0.0f);
 
   GetCastleStrength();
   playerCastleStrengthStart = playerCastleStrength;
@@ -143,7 +144,11 @@ void Manager::update() {
     unlockNextLevel();
   }
 
-  if (Minimap) Minimap->setActive(minimapShown());
+  const bool mapShown = minimapShown();
+  if (Minimap) Minimap->setActive(mapShown);
+  const engine::Rect box = minimapRect();
+  state.minimapBox = mapShown ? glm::vec4(box.x, w.input().screenSize().y - box.y - box.height, box.width, box.height)
+                              : glm::vec4(0.0f);
   if (GamePanel) GamePanel->setActive(!shown(GameOverMenu) && !shown(VictoryMenu));
 }
 

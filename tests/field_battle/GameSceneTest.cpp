@@ -15,6 +15,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
@@ -158,6 +159,15 @@ TEST(GameScene, TheMinimapShowsSideColouredMarksOfSoldiersAndCastlesInItsBox) {
     EXPECT_TRUE(at.x >= drawn.x - 1 && at.x <= drawn.x + drawn.z + 1 && at.y >= drawn.y - 1 && at.y <= drawn.y + drawn.w + 1)
         << corner.x << "," << corner.z;
   }
+
+  // A tap on the box is the minimap's, not the field's behind it.
+  s.state().gold = 1000;
+  const glm::vec2 onBox(drawn.x + drawn.z * 0.5f, drawn.y + drawn.w * 0.5f);
+  engine::RaycastHit behind;
+  ASSERT_TRUE(engine::physics::raycast(s.world, main->screenPointToRay(onBox), behind));
+  ASSERT_TRUE(behind.gameObject()->compareTag("Battle ground")) << behind.gameObject()->name();
+  s.tapAt(onBox);
+  EXPECT_TRUE(s.world.findGameObjectsWithTag("Knight").empty());
 
   s.tapAt(s.screenOf({0.0f, 0.0f, -14.0f}));  // a swordsman
   for (int i = 0; i < 30 * 20 && s.world.findGameObjectsWithTag("Enemy").empty(); ++i) s.frame();
