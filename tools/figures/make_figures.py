@@ -34,23 +34,27 @@ def write_json(path, doc, compact=False):
 
 # --- Meshes: boxes in OBJ files. The loader mirrors x (OBJ is right-handed), so x is written negated.
 
-def write_mesh(name, boxes, comment):
-    """Boxes, each face with its own normal, so that any lit material shades them right."""
+def write_mesh(name, boxes, comment, groups=None):
+    """Boxes, each face with its own normal, so that any lit material shades them right. With `groups`
+    (a list of lists of boxes) each list is drawn with its own material slot, in order."""
     lines = [f"# {comment}"]
     faces = []
     base = 0
     normals = [(1, 0, 0), (-1, 0, 0), (0, 1, 0), (0, -1, 0), (0, 0, 1), (0, 0, -1)]
     for n in normals:
         lines.append(f"vn {-n[0]} {n[1]} {n[2]}")
-    for (x0, y0, z0), (x1, y1, z1) in boxes:
-        for x, y, z in [(x, y, z) for x in (x0, x1) for y in (y0, y1) for z in (z0, z1)]:
-            lines.append(f"v {-x:.4f} {y:.4f} {z:.4f}")
-        # Corner k of the box is (x index, y index, z index) = bits 2, 1, 0 of k; faces wound so that they
-        # face out once the loader has mirrored x (OBJ files are right-handed).
-        quads = [(4, 6, 7, 5), (0, 1, 3, 2), (2, 3, 7, 6), (0, 4, 5, 1), (1, 5, 7, 3), (0, 2, 6, 4)]
-        for face, q in enumerate(quads):
-            faces.append("f " + " ".join(f"{base + k + 1}//{face + 1}" for k in q))
-        base += 8
+    for slot, group in enumerate(groups if groups else [boxes]):
+        if groups:
+            faces.append(f"usemtl slot{slot}")
+        for (x0, y0, z0), (x1, y1, z1) in group:
+            for x, y, z in [(x, y, z) for x in (x0, x1) for y in (y0, y1) for z in (z0, z1)]:
+                lines.append(f"v {-x:.4f} {y:.4f} {z:.4f}")
+            # Corner k of the box is (x index, y index, z index) = bits 2, 1, 0 of k; faces wound so that they
+            # face out once the loader has mirrored x (OBJ files are right-handed).
+            quads = [(4, 6, 7, 5), (0, 1, 3, 2), (2, 3, 7, 6), (0, 4, 5, 1), (1, 5, 7, 3), (0, 2, 6, 4)]
+            for face, q in enumerate(quads):
+                faces.append("f " + " ".join(f"{base + k + 1}//{face + 1}" for k in q))
+            base += 8
     full = os.path.join(ROOT, MESHES, name + ".obj")
     os.makedirs(os.path.dirname(full), exist_ok=True)
     with open(full, "w", encoding="utf-8") as f:
@@ -58,21 +62,68 @@ def write_mesh(name, boxes, comment):
     return f"{MESHES}/{name}.obj"
 
 
+# The tabard hangs over the tunic front and back, down over the hips, in the side's colour (slot 1).
+TABARD = ((-0.13, -0.2, -0.145), (0.13, 0.5, 0.145))
+
+
 def meshes():
     return {
         "hips": write_mesh("hips", [((-0.2, -0.1, -0.12), (0.2, 0.1, 0.12))], "Hips: pivot at the middle"),
-        "torso": write_mesh("torso", [((-0.22, 0.0, -0.13), (0.22, 0.55, 0.13))], "Torso: pivot at the waist"),
+        "torso": write_mesh("torso", None, "Torso: pivot at the waist; tunic, then tabard",
+                            groups=[[((-0.22, 0.0, -0.13), (0.22, 0.55, 0.13))], [TABARD]]),
+        "torso_broad": write_mesh("torso_broad", None, "A big man's torso with shoulder slabs; tunic, then tabard",
+                                  groups=[[((-0.28, 0.0, -0.16), (0.28, 0.58, 0.16)),
+                                           ((-0.44, 0.42, -0.18), (0.44, 0.62, 0.18))],
+                                          [((-0.15, -0.22, -0.175), (0.15, 0.5, 0.175))]]),
         "head": write_mesh("head", [((-0.12, 0.03, -0.12), (0.12, 0.3, 0.12))], "Head: pivot at the neck"),
-        "helmet": write_mesh("helmet", [((-0.14, 0.2, -0.14), (0.14, 0.34, 0.14))], "Helmet"),
+        "helmet": write_mesh("helmet", [((-0.14, 0.2, -0.14), (0.14, 0.34, 0.14)),
+                                        ((-0.02, 0.05, 0.12), (0.02, 0.22, 0.15))], "Helmet with a nose guard"),
+        "kettle_hat": write_mesh("kettle_hat", [((-0.24, 0.22, -0.24), (0.24, 0.25, 0.24)),
+                                                ((-0.13, 0.24, -0.13), (0.13, 0.37, 0.13))], "Wide-brimmed iron hat"),
+        "great_helm": write_mesh("great_helm", [((-0.155, 0.0, -0.155), (0.155, 0.35, 0.155)),
+                                                ((-0.025, 0.35, -0.13), (0.025, 0.46, 0.13))], "Closed helm with a crest"),
+        "horned_helmet": write_mesh("horned_helmet", [((-0.14, 0.18, -0.14), (0.14, 0.33, 0.14)),
+                                                      ((0.14, 0.24, -0.03), (0.3, 0.29, 0.03)),
+                                                      ((-0.3, 0.24, -0.03), (-0.14, 0.29, 0.03)),
+                                                      ((0.25, 0.29, -0.03), (0.3, 0.47, 0.03)),
+                                                      ((-0.3, 0.29, -0.03), (-0.25, 0.47, 0.03))],
+                                    "Helmet with horns out and up"),
+        "spiked_cap": write_mesh("spiked_cap", [((-0.13, 0.2, -0.13), (0.13, 0.31, 0.13)),
+                                                ((-0.025, 0.31, -0.025), (0.025, 0.5, 0.025))], "Iron cap with a spike"),
         "hood": write_mesh("hood", [((-0.14, 0.12, -0.15), (0.14, 0.33, 0.13))], "Archer's hood"),
+        "feather_cap": write_mesh("feather_cap", None, "Cap, then its tall feather",
+                                  groups=[[((-0.15, 0.19, -0.15), (0.15, 0.29, 0.15))],
+                                          [((0.1, 0.25, -0.12), (0.13, 0.62, -0.06))]]),
         "arm": write_mesh("arm", [((-0.07, -0.55, -0.07), (0.07, 0.05, 0.07))], "Arm: pivot at the shoulder"),
         "leg": write_mesh("leg", [((-0.08, -0.85, -0.08), (0.08, 0.0, 0.08))], "Leg: pivot at the hip"),
         "sword": write_mesh("sword", [((-0.12, -0.02, 0.08), (0.12, 0.02, 0.11)),
                                       ((-0.03, -0.015, -0.1), (0.03, 0.015, 0.85))], "Sword: grip in the hand, blade forward"),
-        "shield": write_mesh("shield", [((-0.25, -0.32, 0.0), (0.25, 0.32, 0.05))], "Shield: strapped to the forearm"),
+        "shield": write_mesh("shield", None, "Shield strapped to the forearm: face, then boss",
+                             groups=[[((-0.25, -0.32, 0.0), (0.25, 0.32, 0.05))], [((-0.07, -0.07, 0.05), (0.07, 0.07, 0.09))]]),
+        "tower_shield": write_mesh("tower_shield", None, "Tall shield from chin to shin: face, then rim and boss",
+                                   groups=[[((-0.3, -0.55, 0.0), (0.3, 0.5, 0.05))],
+                                           [((-0.32, 0.5, -0.01), (0.32, 0.56, 0.06)), ((-0.32, -0.61, -0.01), (0.32, -0.55, 0.06)),
+                                            ((-0.08, -0.1, 0.05), (0.08, 0.06, 0.1))]]),
+        "mace": write_mesh("mace", [((-0.025, -0.025, -0.08), (0.025, 0.025, 0.5)),
+                                    ((-0.08, -0.08, 0.45), (0.08, 0.08, 0.65))], "Mace: short haft, heavy head"),
+        "spear": write_mesh("spear", None, "Spear held under the arm: shaft, then the leaf-shaped head",
+                            groups=[[((-0.025, -0.025, -0.9), (0.025, 0.025, 1.7))],
+                                    [((-0.06, -0.015, 1.7), (0.06, 0.015, 2.0)), ((-0.035, -0.035, 1.65), (0.035, 0.035, 1.72))]]),
+        "axe": write_mesh("axe", None, "Hand axe: haft, then the bearded blade",
+                          groups=[[((-0.025, -0.025, -0.08), (0.025, 0.025, 0.7))],
+                                  [((-0.015, -0.05, 0.48), (0.015, 0.28, 0.68))]]),
+        "maul": write_mesh("maul", None, "Two-handed maul: long haft, then a block of iron",
+                           groups=[[((-0.03, -0.03, -0.35), (0.03, 0.03, 1.15))],
+                                   [((-0.19, -0.14, 1.05), (0.19, 0.14, 1.38))]]),
         "bow": write_mesh("bow", [((-0.025, -0.45, -0.03), (0.025, 0.45, 0.02)),
                                   ((-0.005, -0.43, -0.12), (0.005, 0.43, -0.11))], "Bow: stave in the hand, string behind"),
+        "recurve": write_mesh("recurve", [((-0.03, -0.34, -0.03), (0.03, 0.34, 0.03)),
+                                          ((-0.025, 0.3, 0.03), (0.025, 0.38, 0.14)),
+                                          ((-0.025, -0.38, 0.03), (0.025, -0.3, 0.14)),
+                                          ((-0.005, -0.36, -0.1), (0.005, 0.36, -0.09))],
+                              "Short bow whose tips curl forward, string behind"),
         "quiver": write_mesh("quiver", [((-0.07, -0.2, -0.07), (0.07, 0.25, 0.07))], "Quiver on the back"),
+        "cape": write_mesh("cape", [((-0.21, -0.45, -0.03), (0.21, 0.5, 0.0))], "Cape hanging from the shoulders"),
         "arrow": write_mesh("arrow", [((-0.01, -0.01, -0.05), (0.01, 0.01, 0.7))], "The arrow on the string"),
     }
 
@@ -82,6 +133,11 @@ def materials():
         "skin": [0.87, 0.68, 0.55, 1], "tunic_blue": [0.2, 0.32, 0.72, 1], "tunic_red": [0.72, 0.18, 0.16, 1],
         "trousers": [0.3, 0.25, 0.2, 1], "metal": [0.7, 0.72, 0.76, 1], "wood": [0.5, 0.33, 0.17, 1],
         "leather": [0.42, 0.27, 0.14, 1], "shield": [0.62, 0.5, 0.2, 1], "ground": [0.36, 0.5, 0.27, 1],
+        "iron": [0.22, 0.22, 0.25, 1], "gold": [0.95, 0.78, 0.25, 1], "fur": [0.35, 0.3, 0.25, 1],
+        "feather": [0.95, 0.95, 0.9, 1],
+        # The sides' colours, on tabards and shields: deep blue for the player, near-black red for the enemy,
+        # dark enough to stand out on the bright tunics of the kinds.
+        "side_player": [0.1, 0.17, 0.55, 1], "side_enemy": [0.22, 0.04, 0.04, 1],
     }
     out = {}
     for name, colour in colours.items():
@@ -148,6 +204,30 @@ def clips():
         rot("Hips/Torso", [(0, (0, 0, 0)), (0.25, (0, -30, 0)), (0.95, (0, -30, 0)), (1.2, (0, 0, 0))]),
         rot("Hips/LegL", [(0, (-15, 0, 0))]), rot("Hips/LegR", [(0, (12, 0, 0))]),
     ])
+    shoulder_r = (0.3, 0.5, 0.0)
+    c["spear_attacking"] = clip("Attacking", 0.9, [
+        # The spear is held leaning forward; the arm drops back to level it at the foe, drives it forward
+        # from the shoulder with a step, and lifts it again.
+        rot("Hips/Torso/ArmR", [(0, (-20, 0, 5)), (0.3, (32, 0, 6)), (0.7, (30, 0, 6)), (0.9, (-20, 0, 5))]),
+        pos("Hips/Torso/ArmR", [(0, shoulder_r), (0.3, (0.3, 0.5, -0.22)), (0.48, (0.3, 0.52, 0.38)),
+                                (0.7, (0.3, 0.5, 0.3)), (0.9, shoulder_r)]),
+        rot("Hips/Torso/ArmL", [(0, (-50, -15, -8)), (0.48, (-70, -25, -8)), (0.9, (-50, -15, -8))]),
+        rot("Hips/Torso", [(0, (4, 0, 0)), (0.3, (0, 18, 0)), (0.48, (14, -16, 0)), (0.9, (4, 0, 0))]),
+        rot("Hips/LegL", [(0, (-18, 0, 0)), (0.48, (-32, 0, 0)), (0.9, (-18, 0, 0))]),
+        rot("Hips/LegR", [(0, (14, 0, 0)), (0.48, (24, 0, 0)), (0.9, (14, 0, 0))]),
+        pos("Hips", [(0, (0, HIP_Y - 0.04, 0)), (0.48, (0, HIP_Y - 0.1, 0.12)), (0.9, (0, HIP_Y - 0.04, 0))]),
+    ])
+    c["brute_attacking"] = clip("Attacking", 1.3, [
+        # Heave the maul over the head with both hands, bring it down on the ground in front, lift it again.
+        rot("Hips/Torso/ArmR", [(0, (-40, 0, 0)), (0.6, (-175, 0, 0)), (0.8, (-35, 0, 0)), (1.0, (-30, 0, 0)),
+                                (1.3, (-40, 0, 0))]),
+        rot("Hips/Torso/ArmL", [(0, (-45, 15, 0)), (0.6, (-170, 15, 0)), (0.8, (-40, 20, 0)), (1.0, (-35, 20, 0)),
+                                (1.3, (-45, 15, 0))]),
+        rot("Hips/Torso", [(0, (5, 0, 0)), (0.6, (-12, 0, 0)), (0.8, (30, 0, 0)), (1.0, (28, 0, 0)), (1.3, (5, 0, 0))]),
+        rot("Hips/LegL", [(0, (-22, 0, -4))]), rot("Hips/LegR", [(0, (18, 0, 4))]),
+        pos("Hips", [(0, (0, HIP_Y - 0.05, 0)), (0.6, (0, HIP_Y, -0.05)), (0.8, (0, HIP_Y - 0.16, 0.08)),
+                     (1.3, (0, HIP_Y - 0.05, 0))]),
+    ])
     c["idle"] = clip("idle", 2.0, [
         pos("Hips", [(0, (0, HIP_Y, 0)), (1.0, (0, HIP_Y - 0.015, 0)), (2.0, (0, HIP_Y, 0))]),
         rot("Hips/Torso", [(0, (0, 0, 0)), (1.0, (3, 0, 0)), (2.0, (0, 0, 0))]),
@@ -174,8 +254,10 @@ def clips():
 # --- Templates.
 
 def part(name, mesh, material, position, children=(), active=True, rotation=None):
+    """`material`: one material path, or a list with one per material slot of the mesh."""
+    materials = material if isinstance(material, list) else [material]
     o = {"name": name, "position": list(position),
-         "components": [{"type": "MeshRenderer", "mesh": "file", "meshFile": mesh, "materials": [material]}]}
+         "components": [{"type": "MeshRenderer", "mesh": "file", "meshFile": mesh, "materials": materials}]}
     if rotation:
         o["rotation"] = list(rotation)
     if not active:
@@ -185,14 +267,22 @@ def part(name, mesh, material, position, children=(), active=True, rotation=None
     return o
 
 
-def figure(name, tunic, head_gear, left_hand, right_hand, back, attacking, m, mat, clip_files):
+HAND = (0, -0.5, 0.02)
+
+
+def figure(name, m, mat, clip_files, tunic, side, head_gear, left=(), right=(), back=(), attacking="soldier_attacking",
+           torso="torso"):
+    """A figure of one kind. Kinds differ in what they wear and hold (and the big ones in build); the
+    tunic is the kind's colour, the tabard the side's."""
+    broad = torso == "torso_broad"
+    shoulder, neck = (0.38, 0.58) if broad else (0.3, 0.55)
     torso_children = [
-        part("Head", m["head"], mat["skin"], (0, 0.55, 0), [head_gear]),
-        part("ArmL", m["arm"], mat[tunic], (-0.3, 0.5, 0), [left_hand]),
-        part("ArmR", m["arm"], mat[tunic], (0.3, 0.5, 0), right_hand),
-    ] + back
+        part("Head", m["head"], mat["skin"], (0, neck, 0), [head_gear]),
+        part("ArmL", m["arm"], mat[tunic], (-shoulder, 0.5, 0), list(left)),
+        part("ArmR", m["arm"], mat[tunic], (shoulder, 0.5, 0), list(right)),
+    ] + list(back)
     hips = part("Hips", m["hips"], mat["trousers"], (0, HIP_Y, 0), [
-        part("Torso", m["torso"], mat[tunic], (0, 0.08, 0), torso_children),
+        part("Torso", m[torso], [mat[tunic], mat[side]], (0, 0.08, 0), torso_children),
         part("LegL", m["leg"], mat["trousers"], (-0.11, -0.05, 0)),
         part("LegR", m["leg"], mat["trousers"], (0.11, -0.05, 0)),
     ])
@@ -202,21 +292,55 @@ def figure(name, tunic, head_gear, left_hand, right_hand, back, attacking, m, ma
         {"type": "Animation", "clip": "idle", "clips": clips_list}], "children": [hips]}}
 
 
+def bow_hands(m, mat, bow_mesh, bow_material):
+    left = [part("Bow", m[bow_mesh], mat[bow_material], HAND, rotation=(90, 0, 0))]
+    right = [part("BowArrow", m["arrow"], mat["wood"], (0, -0.5, 0.05), active=False)]
+    return left, right
+
+
 def templates(m, mat, clip_files):
-    soldier = figure("Soldier", "tunic_blue", part("Helmet", m["helmet"], mat["metal"], (0, 0, 0)),
-                     part("Shield", m["shield"], mat["shield"], (-0.06, -0.38, 0.08)),
-                     [part("Sword", m["sword"], mat["metal"], (0, -0.5, 0.02))], [],
-                     "soldier_attacking", m, mat, clip_files)
-    archer = figure("Archer", "tunic_red", part("Hood", m["hood"], mat["leather"], (0, 0, 0)),
-                    part("Bow", m["bow"], mat["wood"], (0, -0.5, 0.02), rotation=(90, 0, 0)),
-                    [part("BowArrow", m["arrow"], mat["wood"], (0, -0.5, 0.05), active=False)],
-                    [part("Quiver", m["quiver"], mat["leather"], (0.1, 0.3, -0.2))],
-                    "archer_attacking", m, mat, clip_files)
-    write_json("templates/figures/soldier.json", soldier)
-    write_json("templates/figures/archer.json", archer)
+    kinds = {}
+    # The player's four: sword and round shield; spear; tower shield and mace; bow.
+    kinds["soldier"] = figure(
+        "Soldier", m, mat, clip_files, "tunic_blue", "side_player", part("Helmet", m["helmet"], mat["metal"], (0, 0, 0)),
+        left=[part("Shield", m["shield"], [mat["side_player"], mat["gold"]], (-0.06, -0.38, 0.08))],
+        right=[part("Sword", m["sword"], mat["metal"], HAND)])
+    kinds["spearman"] = figure(
+        "Spearman", m, mat, clip_files, "tunic_blue", "side_player",
+        part("Helmet", m["kettle_hat"], mat["metal"], (0, 0, 0)),
+        right=[part("Spear", m["spear"], [mat["wood"], mat["metal"]], HAND, rotation=(-50, 0, 0))],
+        attacking="spear_attacking")
+    kinds["shieldbearer"] = figure(
+        "Shieldbearer", m, mat, clip_files, "tunic_blue", "side_player",
+        part("Helmet", m["great_helm"], mat["metal"], (0, 0, 0)),
+        left=[part("Shield", m["tower_shield"], [mat["side_player"], mat["gold"]], (-0.04, -0.3, 0.1))],
+        right=[part("Mace", m["mace"], mat["iron"], HAND)])
+    left, right = bow_hands(m, mat, "bow", "wood")
+    kinds["archer"] = figure(
+        "Archer", m, mat, clip_files, "tunic_red", "side_player", part("Hood", m["hood"], mat["leather"], (0, 0, 0)),
+        left=left, right=right, back=[part("Quiver", m["quiver"], mat["leather"], (0.1, 0.3, -0.2))],
+        attacking="archer_attacking")
+    # The enemy's three: two axes and horns; a big man with a maul; a short bow, cape and feather.
+    kinds["raider"] = figure(
+        "Raider", m, mat, clip_files, "tunic_red", "side_enemy",
+        part("Helmet", m["horned_helmet"], mat["iron"], (0, 0, 0)),
+        left=[part("AxeL", m["axe"], [mat["wood"], mat["metal"]], HAND)],
+        right=[part("Axe", m["axe"], [mat["wood"], mat["metal"]], HAND)])
+    kinds["brute"] = figure(
+        "Brute", m, mat, clip_files, "tunic_red", "side_enemy", part("Helmet", m["spiked_cap"], mat["iron"], (0, 0, 0)),
+        right=[part("Maul", m["maul"], [mat["wood"], mat["iron"]], HAND, rotation=(-20, 0, 0))],
+        attacking="brute_attacking", torso="torso_broad")
+    left, right = bow_hands(m, mat, "recurve", "leather")
+    kinds["skirmisher"] = figure(
+        "Skirmisher", m, mat, clip_files, "tunic_red", "side_enemy",
+        part("Cap", m["feather_cap"], [mat["fur"], mat["feather"]], (0, 0, 0)),
+        left=left, right=right, back=[part("Cape", m["cape"], mat["fur"], (0, 0.52, -0.16))],
+        attacking="archer_attacking")
+    for key, doc in kinds.items():
+        write_json(f"templates/figures/{key}.json", doc)
     # The same figures driven by an animator: its bool "Attacking" moves between running and striking.
-    for name, doc in (("soldier", soldier), ("archer", archer)):
-        animated = json.loads(json.dumps(doc))
+    for name in ("soldier", "archer"):
+        animated = json.loads(json.dumps(kinds[name]))
         clips_list = animated["object"]["components"][0]["clips"]
         animated["object"]["components"] = [{
             "type": "Animator", "parameters": ["Attacking"], "defaultState": "Running", "clips": clips_list,
