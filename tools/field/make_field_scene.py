@@ -152,7 +152,9 @@ def soldier(name, figure, side, tunic, stats, scale=1.6, extra_children=(), extr
     torso = {"name": "Torso", "children": [
         {"name": "ArmL", "components": [{"type": "MeshRenderer", "materials": [tunic]}]},
         {"name": "ArmR", "components": [{"type": "MeshRenderer", "materials": [tunic]}]}],
-        "components": [{"type": "MeshRenderer", "materials": [tunic]}]}
+        # The tunic in the kind's colour, the tabard over it in the side's.
+        "components": [{"type": "MeshRenderer", "materials": [
+            tunic, "materials/figures/side_enemy.json" if enemy else "materials/figures/side_player.json"]}]}
     if head:
         torso["children"].append({"name": "Head", "children": [head]})
     children = [{"name": "Hips", "children": [torso]}, health_bar(name, side), minimap_mark(not enemy, 2.2)]
@@ -185,10 +187,10 @@ def soldier(name, figure, side, tunic, stats, scale=1.6, extra_children=(), extr
 
 soldier("Swordsman", "soldier", "Knight", mats["tunic_sword"],
         {"speed": 3.6, "stop": 2.0, "lives": 110, "damage": 12, "reach": 16, "gold": 2})
-soldier("Spearman", "soldier", "Knight", mats["tunic_spear"],
+soldier("Spearman", "spearman", "Knight", mats["tunic_spear"],
         {"speed": 3.3, "stop": 2.2, "lives": 130, "damage": 10, "reach": 16, "gold": 3},
         head={"name": "Helmet", "components": [{"type": "MeshRenderer", "materials": [mats["gold"]]}]})
-soldier("Paladin", "soldier", "Knight", mats["tunic_paladin"],
+soldier("Paladin", "shieldbearer", "Knight", mats["tunic_paladin"],
         {"speed": 2.9, "stop": 1.9, "lives": 260, "damage": 18, "reach": 16, "gold": 5}, scale=2.0,
         head={"name": "Helmet", "components": [{"type": "MeshRenderer", "materials": [mats["gold"]]}]})
 archer_parts = [{"name": "Arrow spawner", "position": [0.3, 1.45, 0.7]}]
@@ -197,13 +199,13 @@ soldier("Bowman", "archer", "Knight", mats["tunic_archer"],
         extra_children=archer_parts,
         extra_components=[{"type": "archer", "arrow": f"{TPL}/Arrow.json", "arrowSpawner": "Bowman/Arrow spawner",
                            "animationArrow": "Bowman/Hips/Torso/ArmR/BowArrow", "releaseSound": SOUNDS["bow"]}])
-soldier("Raider", "soldier", "Enemy", mats["tunic_raider"],
+soldier("Raider", "raider", "Enemy", mats["tunic_raider"],
         {"speed": 3.4, "stop": 1.6, "lives": 85, "damage": 9, "reach": 16, "gold": 10},
         head={"name": "Helmet", "components": [{"type": "MeshRenderer", "materials": [mats["dark"]]}]})
-soldier("Brute", "soldier", "Enemy", mats["tunic_brute"],
+soldier("Brute", "brute", "Enemy", mats["tunic_brute"],
         {"speed": 2.7, "stop": 2.0, "lives": 190, "damage": 14, "reach": 16, "gold": 15}, scale=2.1,
         head={"name": "Helmet", "components": [{"type": "MeshRenderer", "materials": [mats["dark"]]}]})
-soldier("Skirmisher", "archer", "Enemy", mats["tunic_skirm"],
+soldier("Skirmisher", "skirmisher", "Enemy", mats["tunic_skirm"],
         {"speed": 3.3, "stop": 9, "lives": 60, "damage": 7, "reach": 16, "gold": 12},
         extra_children=[{"name": "Arrow spawner", "position": [0.3, 1.45, 0.7]}],
         extra_components=[{"type": "archer", "arrow": f"{TPL}/Arrow.json", "arrowSpawner": "Skirmisher/Arrow spawner",

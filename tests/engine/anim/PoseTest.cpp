@@ -320,6 +320,7 @@ TEST_P(ShippedFigureTest, EveryClipMovesTheFiguresOwnParts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Templates, ShippedFigureTest,
-                         ::testing::Values("soldier", "archer", "soldier_animator", "archer_animator"));
+                         ::testing::Values("soldier", "spearman", "shieldbearer", "archer", "raider", "brute", "skirmisher",
+                                           "soldier_animator", "archer_animator"));
 
 }  // namespace
