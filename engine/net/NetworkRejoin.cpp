@@ -195,6 +195,10 @@ void NetworkSystem::dropConnectionSilently() {
 
 void NetworkSystem::sendOwnerStates() {
   if (role_ != NetRole::Client || !welcomed_ || !impl_->server.peer) return;
+  // At the sync interval, like the server's replicated state.
+  ownerStateClock_ += world_.time().unscaledDeltaTime();
+  if (ownerStateClock_ < settings_.syncInterval) return;
+  ownerStateClock_ = 0.0f;
   for (auto& [id, handle] : objects_) {
     NetworkIdentity* identity = handle.get();
     if (!identity || !identity->hasAuthority_) continue;

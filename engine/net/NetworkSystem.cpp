@@ -189,6 +189,7 @@ void NetworkSystem::close() {
   matchOverWhy_.clear();
   goneHere_.clear();
   ownerStateSent_.clear();
+  ownerStateClock_ = 0.0f;
   impl_->server = Connection{};
   role_ = NetRole::None;
   welcomed_ = false;

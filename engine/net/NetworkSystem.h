@@ -253,6 +253,7 @@ class NetworkSystem : public System {
   } rejoin_;
   // Client: the owner state last sent, by object id (sent again only when it changes).
   std::unordered_map<std::uint32_t, std::vector<std::uint8_t>> ownerStateSent_;
+  float ownerStateClock_ = 0.0f;
   std::string matchEndReason_;
   // Server: why the match is over while the server still runs (a player did not come back); a program
   // that comes then is told so.
