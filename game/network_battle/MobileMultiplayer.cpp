@@ -6,20 +6,11 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
 #include "game/field_battle/FieldBattleState.h"
-#include "game/field_battle/Settings.h"
 #include "game/network_battle/CharacterManagerMultiplayer.h"
 #include "game/network_battle/GameManagerMultiplayer.h"
 #include "game/network_battle/NetworkBattleState.h"
 
 namespace game {
-
-namespace {
-bool settingsMenuShown(engine::World& w) {
-  for (auto* settings : w.findObjectsOfType<Settings>())
-    if (const engine::GameObject* menu = settings->settingsMenu.get(); menu && menu->activeInHierarchy()) return true;
-  return false;
-}
-}  // namespace
 
 void MobileMultiplayer::awake() {
   // Same choice as the field battle's strip: the run's --touch-layout, else whether the device is a touch
@@ -68,7 +59,9 @@ void MobileMultiplayer::update() {
       if (moveDown) move -= t.forward() * step;
       if (move != glm::vec3(0.0f)) t.setPosition(t.position() + move);
     }
-  if (buttons) buttons->setActive(both && !state.battleEnded && !settingsMenuShown(w));
+  const engine::GameObject* settings = FieldBattleState::of(w).settingsMenu.get();
+  const bool settingsShown = settings && settings->activeSelf();
+  if (buttons) buttons->setActive(both && !state.battleEnded && !settingsShown);
 }
 
 void MobileMultiplayer::toggleDeployMode() {
