@@ -142,7 +142,11 @@ void CharacterManagerMultiplayer::buildButtons() {
 }
 
 void CharacterManagerMultiplayer::update() {
-  if (!isLocalPlayer() || !bothPlayersPresent()) return;
+  if (!isLocalPlayer()) return;
+  // Notices that have gone leave their places to the ones still up.
+  if (killList && killList->transform().children().size() != NetworkBattleState::of(world()).stackedKillNotices)
+    stackKillNotices(*killList, NetworkBattleState::of(world()));
+  if (!bothPlayersPresent()) return;
   engine::World& w = world();
   NetworkBattleState& state = NetworkBattleState::of(w);
   const engine::Input& in = input();
@@ -343,16 +347,25 @@ void CharacterManagerMultiplayer::enemyKilled(const std::string& unitType) {
   std::string upper = unitType;
   std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
   if (auto* text = notice.getComponentInChildren<engine::Text>()) text->text = "ENEMY " + upper + " KILLED";
+  NetworkBattleState& state = NetworkBattleState::of(world());
+  if (state.killNoticeStep <= 0.0f)
+    if (const auto* placed = notice.getComponent<engine::RectTransform>()) {
+      state.killNoticeOrigin = placed->anchoredPosition;
+      state.killNoticeStep = placed->sizeDelta.y + 4.0f;
+    }
+  stackKillNotices(*killList, state);
+}
+
+void stackKillNotices(engine::GameObject& list, NetworkBattleState& state) {
   // The notices still up stand one under the other, oldest on top, from where the template puts one.
-  const auto* placed = notice.getComponent<engine::RectTransform>();
-  if (!placed) return;
-  const glm::vec2 first = placed->anchoredPosition;
-  const float step = placed->sizeDelta.y + 4.0f;
-  int slot = 0;
-  for (engine::Transform* child : killList->transform().children())
+  const auto& notices = list.transform().children();
+  state.stackedKillNotices = notices.size();
+  if (state.killNoticeStep <= 0.0f) return;
+  float slot = 0.0f;
+  for (engine::Transform* child : notices)
     if (child->gameObject().activeSelf())
       if (auto* rect = child->gameObject().getComponent<engine::RectTransform>())
-        rect->anchoredPosition = first - glm::vec2(0.0f, step * static_cast<float>(slot++));
+        rect->anchoredPosition = state.killNoticeOrigin - glm::vec2(0.0f, state.killNoticeStep * slot++);
 }
 
 void CharacterManagerMultiplayer::enemyUnitKilled(const std::string& tag, const std::string& unitType) {

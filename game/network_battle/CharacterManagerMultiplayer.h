@@ -116,6 +116,10 @@ class CharacterManagerMultiplayer final : public engine::NetworkBehaviour {
   bool mobileDeployAllowed() const;
 };
 
+struct NetworkBattleState;
+/// Places the kill notices under `list` one under the other, oldest on top.
+void stackKillNotices(engine::GameObject& list, NetworkBattleState& state);
+
 /// The text a float shows by default in the interface ("30", "2.5").
 std::string defaultFloatText(float value);
 

@@ -1,7 +1,10 @@
 #pragma once
 // The class-wide values of the two-player battle, kept per world so that two programs in one process
 // (the tests' two worlds) never share them.
+#include <cstddef>
 #include <string>
+
+#include <glm/glm.hpp>
 
 #include "engine/core/Handle.h"
 #include "engine/core/WorldState.h"
@@ -24,6 +27,12 @@ struct NetworkBattleState : engine::WorldState {
   bool battleEnded = false;
   // The game is frozen because a player is missing (not yet there, or dropped and awaited).
   bool waitingForPlayer = true;
+
+  // Where the kill notices stand: the first one's place (the template's), the step down to the next, and
+  // how many were under the kill list when they were last placed.
+  glm::vec2 killNoticeOrigin{0.0f};
+  float killNoticeStep = 0.0f;
+  std::size_t stackedKillNotices = 0;
 
   // The touch strip's.
   bool camEnabled = true;

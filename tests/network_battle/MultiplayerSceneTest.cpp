@@ -196,6 +196,13 @@ TEST(MultiplayerScene, KillNoticesStandOneUnderTheOther) {
   const auto* b = notice(1)->getComponent<engine::RectTransform>();
   EXPECT_LE(b->anchoredPosition.y, a->anchoredPosition.y - a->sizeDelta.y);
   EXPECT_EQ(b->anchoredPosition.x, a->anchoredPosition.x);
+  // Once the first has gone, the second moves up to its place.
+  const glm::vec2 top = a->anchoredPosition;
+  match.client->destroy(*notice(0));
+  match.frame();
+  match.frame();
+  ASSERT_EQ(list->transform().children().size(), 1u);
+  EXPECT_EQ(notice(0)->getComponent<engine::RectTransform>()->anchoredPosition, top);
 }
 
 // Once the host has stopped at the end, both screens still show the field behind the result, with nobody
