@@ -157,7 +157,9 @@ void NetworkSystem::clientLost(std::uint32_t why) {
     ticket_.reset();
     status_ = "Disconnected from the server: this player's place was taken back by another connection";
   } else if (!status_.starts_with("The server refused")) {
-    status_ = welcomed_ ? "Disconnected from the server" : "Could not reach the server";
+    if (!welcomed_) status_ = "Could not reach the server";
+    else if (why == static_cast<std::uint32_t>(NetDisconnect::Ended)) status_ = "Disconnected: the host stopped the match";
+    else status_ = "Disconnected from the server";
     if (welcomed_) forgetTicket();
   }
   log::info(status_);

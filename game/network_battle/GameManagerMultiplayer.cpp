@@ -162,6 +162,7 @@ void GameManagerMultiplayer::start() {
   }
   if (auto* group = groupOf(state.connectionPanel.get())) alpha = group->alpha;
   state.battleEnded = false;
+  state.toldWhyStopped = false;
   GetCastleStrength();
   player1CastleStrengthStart = player2CastleStrengthStart = player1CastleStrength;
 }
@@ -183,6 +184,13 @@ void GameManagerMultiplayer::update() {
   if (matchPlayerCount(w) != 2) {
     time().setTimeScale(0.0f);
     state.waitingForPlayer = true;
+    // The match stopped under this program before it had a result (the host ended it, or this program
+    // could not come back): the connection screen says why, with the ways out.
+    const auto& net = engine::NetworkSystem::of(w);
+    if (netId() == 0 && !state.battleEnded && !net.active() && !net.rejoining() && !state.toldWhyStopped) {
+      state.toldWhyStopped = true;
+      for (auto* screen : w.findObjectsOfType<engine::ConnectionScreen>()) screen->showGUI = true;
+    }
   } else {
     // Back from the waiting room of a dropped player: the match goes on.
     if (state.waitingForPlayer && !state.battleEnded) time().setTimeScale(1.0f);

@@ -27,6 +27,8 @@ struct NetworkBattleState : engine::WorldState {
   bool battleEnded = false;
   // The game is frozen because a player is missing (not yet there, or dropped and awaited).
   bool waitingForPlayer = true;
+  // The connection screen was brought back to say why the match stopped before it had a result.
+  bool toldWhyStopped = false;
 
   // Where the kill notices stand: the first one's place (the template's), the step down to the next, and
   // how many were under the kill list when they were last placed.

@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/net/ConnectionScreen.h"
 #include "engine/net/NetBuffer.h"
 #include "engine/net/NetworkIdentity.h"
 #include "engine/net/NetworkSystem.h"
@@ -212,6 +213,22 @@ TEST_F(Rejoin, AClientThatCannotReachTheHostForAMinuteGivesUp) {
   }
   EXPECT_GE(frames, 179);
   EXPECT_EQ(clientNet().matchEndReason(), "The match is over: the host could not be reached again within 60 seconds");
+  EXPECT_FALSE(fs::exists(ticketFile()));
+}
+
+TEST_F(Rejoin, AHostThatStopsMidMatchIsNotWaitedForAndTheClientIsToldWhy) {
+  clientNet().settings().keepObjectsWhenStopped = true;
+  auto& screen = b.client.createObject("Connection screen").addComponent<engine::ConnectionScreen>();
+  screen.discoveryListenAddress = "127.0.0.1";
+  screen.discoveryPort = 47000 + static_cast<int>(getpid() % 1000);
+  b.frame();
+  screen.showGUI = false;  // as the match logic leaves it once both players are in
+  hostNet().stop();
+  ASSERT_TRUE(b.stepUntil([&] { return !clientNet().active(); }));
+  b.frame();
+  EXPECT_FALSE(clientNet().rejoining()) << "a host that ended the match is not waited for";
+  EXPECT_EQ(clientNet().statusText(), "Disconnected: the host stopped the match");
+  EXPECT_TRUE(screen.showGUI);
   EXPECT_FALSE(fs::exists(ticketFile()));
 }
 
