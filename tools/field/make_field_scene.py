@@ -91,16 +91,16 @@ mats = {
     "puff": material("puff", [1, 1, 1, 1], "unlitTransparent"),
     "flash": material("flash", [1, 1, 1, 1], "additive"),
     "arrow": material("arrow", [1.0, 0.95, 0.6, 1], "unlit"),
-    "map_ground": material("minimap_ground", [0.2, 0.32, 0.18, 1], "unlit"),
     "map_player": material("minimap_player", [0.3, 0.6, 1.0, 1], "unlit"),
     "map_enemy": material("minimap_enemy", [1.0, 0.28, 0.2, 1], "unlit"),
 }
 art = field_materials(material)
 meshes = write_field_meshes()
 
-# What the minimap's camera draws, and the main camera leaves out: the field's outline and a mark in its
-# side's colour on every soldier and castle.
+# What the minimap's camera draws, and the main camera leaves out: a mark in its side's colour on every
+# soldier and castle. Both cameras draw the ground's layer (the field's halves, its roads, the river).
 MINIMAP_LAYER = 8
+GROUND_LAYER = 9
 ALL_LAYERS = 0xFFFFFFFF
 
 
@@ -157,7 +157,7 @@ def soldier(name, figure, side, tunic, stats, scale=1.6, extra_children=(), extr
             tunic, "materials/figures/side_enemy.json" if enemy else "materials/figures/side_player.json"]}]}
     if head:
         torso["children"].append({"name": "Head", "children": [head]})
-    children = [{"name": "Hips", "children": [torso]}, health_bar(name, side), minimap_mark(not enemy, 2.2)]
+    children = [{"name": "Hips", "children": [torso]}, health_bar(name, side), minimap_mark(not enemy, 2.6)]
     if not enemy:
         children.append({"name": "selected object", "position": [0, 0.05, 0], "rotation": [90, 0, 0],
                          "scale": [1.6, 1.6, 1], "active": False,
@@ -482,6 +482,9 @@ def field_objects():
 
 
 field, scenery = field_objects()
+for part in field["children"] + scenery["children"]:
+    if part["name"] in ("Player half", "Enemy half", "West road", "East road", "Cross road", "River", "River bank"):
+        part["layer"] = GROUND_LAYER
 castles = [castle_site(f"{n} site", n, tag, pos, yaw, side, art, meshes, 1500, 5, seed,
                        castle_children=[minimap_mark(tag == "Player Castle", 7, sorting=1)])
            for seed, (n, tag, pos, yaw, side) in enumerate([
@@ -520,10 +523,8 @@ objects += [
         {"type": "AudioSource", "clip": f"{SND}/field_music_loop.wav", "loop": True, "volume": 0.45}]},
     {"name": "Minimap", "active": False, "position": [0, 80, 0], "rotation": [90, 0, 0], "components": [
         {"type": "Camera", "orthographic": True, "fitSize": [ground_w + 2, ground_d + 2], "nearClipPlane": 1,
-         "farClipPlane": 200, "depth": 1, "rect": [0.795, 0, 0.205, 0.31], "cullingMask": 1 << MINIMAP_LAYER,
+         "farClipPlane": 200, "depth": 1, "rect": [0.795, 0, 0.205, 0.31], "cullingMask": 1 << MINIMAP_LAYER | 1 << GROUND_LAYER,
          "backgroundColor": [0.08, 0.1, 0.08, 1]}]},
-    {"name": "Minimap field", "layer": MINIMAP_LAYER, "scale": [ground_w / 10, 1, ground_d / 10],
-     "components": [renderer("plane", mats["map_ground"])]},
     {"name": "Canvas", "components": [{"type": "Canvas", "scaleMode": "expand",
                                         "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5}],
      "children": [hud, victory, defeat, pause, settings_menu]},

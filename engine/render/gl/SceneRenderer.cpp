@@ -238,15 +238,16 @@ void SceneRenderer::renderCamera(World& world, const Camera* camera, bool isMain
   const bool everyLayer = camera->cullingMask == 0xFFFFFFFFu;
   auto drawn = [&](const Component& c) { return everyLayer || camera->drawsLayer(c.gameObject().layer()); };
 
-  // The first directional light is the sun; spot lights leave pools of light where they meet the ground.
+  // The first directional light is the sun, whatever the layers drawn; spot lights leave pools of light
+  // where they meet the ground, drawn like the rest of their layer.
   for (const auto& e : world.componentSet<Light>().entries()) {
     const auto* light = static_cast<const Light*>(e.item);
-    if (!light || !light->enabled() || !drawn(*light)) continue;
+    if (!light || !light->enabled()) continue;
     if (light->type == LightType::Directional && !haveSun) {
       haveSun = true;
       lighting.direction = glm::normalize(light->transform().forward());
       lighting.color = rgb(light->color) * light->intensity;
-    } else if (light->type == LightType::Spot) {
+    } else if (light->type == LightType::Spot && drawn(*light)) {
       const glm::vec3 from = light->transform().position();
       const glm::vec3 dir = light->transform().forward();
       if (dir.y >= -1e-4f || from.y <= 0.0f) continue;

@@ -30,7 +30,7 @@ class CameraViewportPictureTest : public ::testing::Test {
     fs::create_directories(dir / "assets" / "materials");
     write("scenes/build.json", R"({"scenes": ["cameras"]})");
     write("materials/red.json", R"({"shader": "unlit", "color": [1, 0, 0, 1]})");
-    write("materials/green.json", R"({"shader": "unlit", "color": [0, 1, 0, 1]})");
+    write("materials/green.json", R"({"shader": "lit", "color": [0, 1, 0, 1]})");
   }
   void TearDown() override {
     if (!dir.empty()) fs::remove_all(dir);
@@ -68,13 +68,15 @@ std::string describe(Rgb c) { return std::to_string(c.r) + "," + std::to_string(
 
 TEST_F(CameraViewportPictureTest, SecondCameraDrawsItsOwnLayerIntoItsBoxOverTheFirst) {
   // Both cameras look at the same two cubes: the red one on the default layer, the green one on layer 8,
-  // which the main camera leaves out and the box camera alone draws.
+  // which the main camera leaves out and the box camera alone draws. The sun, on the default layer,
+  // lights the green cube all the same.
   const std::string camera = R"("position": [0, 0, -10], "components": [{"type": "Camera", "fieldOfView": 50, )";
   write("scenes/cameras.json", R"({"objects": [
     {"name": "Box camera", )" + camera + R"("depth": 1, "rect": [0.75, 0, 0.25, 0.25], "cullingMask": 256,
       "backgroundColor": [0.2, 0.2, 0.2, 1]}]},
     {"name": "Main Camera", "tag": "MainCamera", )" + camera + R"("cullingMask": 4294967039,
       "backgroundColor": [0, 0, 1, 1]}]},
+    {"name": "Sun", "components": [{"type": "Light", "lightType": "directional", "intensity": 1}]},
     {"name": "Red", "position": [-2, 0, 0], "scale": [3, 3, 3],
      "components": [{"type": "MeshRenderer", "mesh": "cube", "materials": ["materials/red.json"]}]},
     {"name": "Green", "layer": 8, "position": [2, 0, 0], "scale": [3, 3, 3],
