@@ -109,6 +109,10 @@ def write_field_meshes():
     cone_v += [(0, 1, 0), (0, 0, 0)]
     cone_f = [(i, sides, (i + 1) % sides) for i in range(sides)] + [((i + 1) % sides, sides + 1, i) for i in range(sides)]
     meshes = {"cone": write_obj("cone.obj", "A cone 1 across and 1 high, its base at y 0", cone_v, cone_f)}
+    # A six-sided trunk, 1 across and 2 high round its centre (as the built-in cylinder, with far fewer corners).
+    trunk_v = [(0.5 * math.cos(math.pi * i / 3), y, 0.5 * math.sin(math.pi * i / 3)) for y in (-1, 1) for i in range(6)]
+    trunk_f = [(i, (i + 1) % 6, 6 + (i + 1) % 6, 6 + i) for i in range(6)]
+    meshes["trunk"] = write_obj("trunk.obj", "A six-sided trunk, 1 across and 2 high", trunk_v, trunk_f)
     v, f = _icosphere(rng, 0.18)
     meshes["crown"] = write_obj("crown.obj", "A tree's round crown, about 1 across", v, f)
     v, f = _icosphere(rng, 0.3, 0.7)
@@ -122,24 +126,28 @@ def field_materials(material):
     """The materials of the field's art; `material(name, color, shader, **extra)` writes one."""
     tex = "pictures/generated/field"
     return {
-        "grass": material("ground", [1, 1, 1, 1], "lit", mainTexture=f"{tex}/grass.png", mainTextureScale=[10, 10]),
+        "grass": material("ground", [1, 1, 1, 1], "lit", mainTexture=f"{tex}/grass.png", mainTextureScale=[4, 3]),
         "grass_player": material("ground_player", [0.92, 1, 0.92, 1], "lit", mainTexture=f"{tex}/grass.png",
-                                 mainTextureScale=[8, 5]),
+                                 mainTextureScale=[3, 1.7]),
         "grass_enemy": material("ground_enemy", [1, 1, 1, 1], "lit", mainTexture=f"{tex}/dry_grass.png",
-                                mainTextureScale=[8, 5]),
-        "meadow": material("meadow", [0.8, 0.85, 0.8, 1], "lit", mainTexture=f"{tex}/grass.png", mainTextureScale=[24, 24]),
+                                mainTextureScale=[3, 1.7]),
         "road": material("road", [1, 1, 1, 1], "lit", mainTexture=f"{tex}/road.png", mainTextureScale=[1, 10]),
         "road_cross": material("road_cross", [1, 1, 1, 1], "lit", mainTexture=f"{tex}/road.png", mainTextureScale=[7, 1]),
-        "water": material("water", [1, 1, 1, 1], "lit", mainTexture=f"{tex}/water.png", mainTextureScale=[2, 16]),
-        "bank": material("river_bank", [0.45, 0.36, 0.24, 1], "lit"),
+        # Beyond the field the ground is unlit (its colour has the sun's light in it): cheaper to draw, and
+        # no bomb is aimed there.
+        "water": material("water", [0.95, 0.95, 1, 1], "unlit", mainTexture=f"{tex}/water.png", mainTextureScale=[2, 16]),
+        "bank": material("river_bank", [0.42, 0.33, 0.22, 1], "unlit"),
         "trunk": material("tree_trunk", [0.42, 0.3, 0.18, 1], "lit"),
         "pine": material("pine_needles", [0.16, 0.4, 0.22, 1], "litFlat"),
         "leaves": material("leaves", [0.3, 0.55, 0.2, 1], "litFlat"),
         "leaves_dark": material("leaves_dark", [0.22, 0.45, 0.18, 1], "litFlat"),
         "rock": material("rock", [0.55, 0.55, 0.53, 1], "litFlat"),
         "rock_dark": material("rock_dark", [0.42, 0.41, 0.4, 1], "litFlat"),
-        "stone": material("castle_stone", [1, 1, 1, 1], "lit", mainTexture=f"{tex}/stone.png"),
-        "stone_burnt": material("castle_stone_burnt", [0.55, 0.5, 0.47, 1], "lit", mainTexture=f"{tex}/stone.png"),
+        # Castle walls are plain stone: their shape (merlons, towers, gate) reads without a picture, and a
+        # software renderer pays for every textured pixel.
+        "stone": material("castle_stone", [0.72, 0.7, 0.66, 1], "lit"),
+        "stone_dark": material("castle_stone_dark", [0.6, 0.58, 0.55, 1], "lit"),
+        "stone_burnt": material("castle_stone_burnt", [0.42, 0.39, 0.37, 1], "lit"),
         "wood": material("gate_wood", [0.35, 0.22, 0.12, 1], "lit"),
         "gate_dark": material("gate_shadow", [0.08, 0.07, 0.07, 1], "unlit"),
         "soot": material("soot", [0.05, 0.04, 0.04, 0.55], "unlitTransparent"),
@@ -201,6 +209,7 @@ def _castle_stage(stage, side, mats, meshes, rng):
     """The standing castle at a stage of damage: 0 intact, 1 battered, 2 burning."""
     roof, banner = mats[f"roof_{side}"], mats[f"banner_{side}"]
     stone = mats["stone"] if stage < 2 else mats["stone_burnt"]
+    towers = mats["stone_dark"] if stage < 2 else mats["stone_burnt"]
     parts = []
     h = 2.8
     # Curtain walls: the front in two pieces beside the gate, the lintel over it, back and sides whole.
@@ -230,14 +239,14 @@ def _castle_stage(stage, side, mats, meshes, rng):
     for i, (x, z) in enumerate([(-3.3, 2.7), (3.3, 2.7), (-3.3, -2.7), (3.3, -2.7)]):
         broken = (stage == 1 and i == 0) or (stage == 2 and i in (0, 1, 3))
         th = 4.4 if not broken else 3.0 - 0.4 * (i % 2)
-        parts.append(_part(f"Tower {i + 1}", "cylinder", stone, [x, th / 2, z], [1.9, th / 2, 1.9]))
+        parts.append(_part(f"Tower {i + 1}", "cylinder", towers, [x, th / 2, z], [1.9, th / 2, 1.9]))
         if broken:
             parts.append(_part(f"Tower {i + 1} jag", "cube", stone, [x + 0.35, th + 0.35, z], [0.6, 0.7, 0.6], [0, 30 * i, 0]))
         else:
             parts.append(_part(f"Tower {i + 1} roof", "file", roof, [x, th, z], [2.4, 2.0, 2.4], mesh_file=meshes["cone"]))
     # The keep at the back with the side's banner over it.
     kh = 5.2 if stage < 2 else 3.9
-    parts.append(_part("Keep", "cube", stone, [0, kh / 2, -1.0], [3.2, kh, 2.6]))
+    parts.append(_part("Keep", "cube", towers, [0, kh / 2, -1.0], [3.2, kh, 2.6]))
     for i, (x, z) in enumerate([(-1.35, 0.05), (0, 0.05), (1.35, 0.05), (-1.35, -2.05), (1.35, -2.05)]):
         if stage == 2 and i % 2:
             continue
@@ -300,12 +309,12 @@ def castle_site(name, castle_name, tag, pos, yaw, side, mats, meshes, lives, siz
 def tree(name, pos, kind, scale, yaw, mats, meshes):
     """A pine (stacked cones) or a leafy tree (a round crown); its trunk's collider cuts the navigation mesh."""
     if kind == "pine":
-        kids = [_part("Trunk", "cylinder", mats["trunk"], [0, 0.6, 0], [0.35, 0.6, 0.35]),
+        kids = [_part("Trunk", "file", mats["trunk"], [0, 0.6, 0], [0.35, 0.6, 0.35], mesh_file=meshes["trunk"]),
                 _part("Needles low", "file", mats["pine"], [0, 0.9, 0], [2.2, 2.2, 2.2], mesh_file=meshes["cone"]),
                 _part("Needles high", "file", mats["pine"], [0, 2.2, 0], [1.6, 1.9, 1.6], mesh_file=meshes["cone"])]
     else:
         leaves = mats["leaves" if kind == "oak" else "leaves_dark"]
-        kids = [_part("Trunk", "cylinder", mats["trunk"], [0, 0.9, 0], [0.4, 0.9, 0.4]),
+        kids = [_part("Trunk", "file", mats["trunk"], [0, 0.9, 0], [0.4, 0.9, 0.4], mesh_file=meshes["trunk"]),
                 _part("Crown", "file", leaves, [0, 2.5, 0], [2.4, 2.1, 2.4], mesh_file=meshes["crown"])]
     return {"name": name, "position": pos, "rotation": [0, yaw, 0], "scale": [scale] * 3, "components": [
         {"type": "CapsuleCollider", "radius": 0.45, "height": 3.0, "center": [0, 1.2, 0]},

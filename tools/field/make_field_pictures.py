@@ -8,8 +8,8 @@
 - field/cursor_deploy.png, field/cursor_select.png: the pointer in deploy and in selection mode, with the
   point at the top-left corner;
 - field/minimap_frame.png: the minimap's frame, stretched round the box with its middle left clear;
-- field/grass.png, dry_grass.png, road.png, water.png, stone.png: the field's tiling ground, road, river
-  and castle-wall textures (each wraps round at its edges);
+- field/grass.png, dry_grass.png, road.png, water.png: the field's tiling ground, road and river
+  textures (each wraps round at its edges);
 - field/banner_player.png, banner_enemy.png: the sides' banners (a white tower on blue, crossed swords on red).
 """
 import os
@@ -174,21 +174,6 @@ for y in range(0, 64, 16):
         if (x // 4 + y // 16) % 4 == 0:
             water.put(x, y, (180, 215, 240, 255))
 water.save("water.png")
-
-# Castle stone: courses of blocks with dark mortar, each block a little lighter or darker.
-rng = random.Random(5)
-stone = Pic(128, 128)
-shade = value_noise(128, 16, rng)
-for y in range(128):
-    row = y // 16
-    for x in range(128):
-        bx = (x + (8 if row % 2 else 0)) % 128
-        block = (bx // 32) + row * 5
-        base = 150 + (block * 37 % 23) - 11 + int(shade[y][x] * 30)
-        mortar = y % 16 == 0 or bx % 32 == 0
-        c = (96, 90, 84, 255) if mortar else (base, base - 6, base - 14, 255)
-        stone.put(x, y, c)
-stone.save("stone.png")
 
 # Banners: the side's field, a bright border and a device (the player's tower, the enemy's crossed swords).
 for name, field_c, device in [("banner_player.png", (40, 80, 200, 255), "tower"), ("banner_enemy.png", (190, 35, 30, 255), "swords")]:

@@ -424,6 +424,7 @@ mobile = {"name": "Mobile", "components": [
             {"type": "Button", "onClick": [call("Mobile", "Mobile", "switchSelectionMode")]}]}]}]}
 
 ground_w, ground_d = 80, 90
+MEADOW = [0.36, 0.55, 0.27, 1]
 
 
 def field_objects():
@@ -435,16 +436,20 @@ def field_objects():
     field = {"name": "Field", "tag": "Battle ground", "position": [0, -0.5, 0], "components": [
         {"type": "BoxCollider", "size": [ground_w, 1, ground_d]},
         {"type": "NavMeshSource", "kind": "walkable"},
-        {"type": "NavMeshSurface", "cellSize": 0.5, "cellHeight": 0.2, "agentRadius": 0.5}], "children": [
-        plane("Player half", art["grass_player"], 0, -ground_d / 4, ground_w, ground_d / 2, 0.5),
-        plane("Enemy half", art["grass_enemy"], 0, ground_d / 4, ground_w, ground_d / 2, 0.5),
-        plane("West road", art["road"], -16, 3, 4, 60, 0.52),
-        plane("East road", art["road"], 16, 3, 4, 60, 0.52),
-        plane("Cross road", art["road_cross"], 0, 3, 28, 3.5, 0.525)]}
+        {"type": "NavMeshSurface", "cellSize": 0.5, "cellHeight": 0.2, "agentRadius": 0.5}], "children": []}
+    # The ground's pictures come last in the scene, so they are drawn after what stands on them and the
+    # pixels hidden behind castles and trees are never shaded.
+    ground = {"name": "Field ground", "children": [
+        plane("Player half", art["grass_player"], 0, -ground_d / 4, ground_w, ground_d / 2),
+        plane("Enemy half", art["grass_enemy"], 0, ground_d / 4, ground_w, ground_d / 2),
+        plane("West road", art["road"], -16, 3, 4, 60, 0.02),
+        plane("East road", art["road"], 16, 3, 4, 60, 0.02),
+        plane("Cross road", art["road_cross"], 0, 3, 28, 3.5, 0.025)]}
+    # The meadow round the field is the camera's background colour (drawing it costs nothing); the river
+    # and its bank lie beside the field, never under it.
     scenery = {"name": "Scenery", "children": [
-        plane("Meadow", art["meadow"], 0, 0, 240, 260, -0.06),
-        plane("River", art["water"], 46, 0, 11, 260, -0.03),
-        plane("River bank", art["bank"], 40.6, 0, 1.4, 260, -0.02)]}
+        plane("River bank", art["bank"], 40.65, 0, 1.3, 260, -0.02),
+        plane("River", art["water"], 46.4, 0, 10.2, 260, -0.03)]}
     # Trees and boulders off the field only look; those on it are obstacles.
     kinds = ["pine", "oak", "pine", "elm"]
     n = 0
@@ -465,24 +470,27 @@ def field_objects():
     for i, (x, z, sc, flat) in enumerate([(-6, 9, 2.2, False), (7, 15, 1.8, True), (-25, 13, 2.0, False),
                                           (24, 4, 2.4, False), (-2, 27, 1.6, True), (27, -22, 1.8, True)]):
         field["children"].append(rock(f"Boulder {i + 1}", [x, 0.5, z], sc, rng.randint(0, 359), art, meshes, flat))
-    for i in range(40):
+    # Beyond the field, along its sides and past the enemy's end: never between the camera and the castles,
+    # where they would hide the battle (and cost the most to draw).
+    for i in range(14):
         side = rng.choice([-1, 1])
-        x = side * rng.uniform(43, 70) if side < 0 else rng.uniform(53, 75)
-        z = rng.uniform(-80, 90)
+        x = -rng.uniform(44, 60) if side < 0 else rng.uniform(54, 64)
+        z = rng.uniform(-30, 80)
         scenery["children"].append(tree(f"Far tree {i + 1}", [round(x, 2), 0, round(z, 2)], kinds[i % 4],
                                         round(rng.uniform(1.0, 1.6), 2), rng.randint(0, 359), art, meshes))
-    for i in range(16):
-        x, z = rng.uniform(-60, 60), rng.choice([-1, 1]) * rng.uniform(50, 80)
+    for i in range(6):
+        x, z = rng.uniform(-45, 45), rng.uniform(50, 66)
         scenery["children"].append(tree(f"End tree {i + 1}", [round(x, 2), 0, round(z, 2)], kinds[i % 4],
                                         round(rng.uniform(1.0, 1.5), 2), rng.randint(0, 359), art, meshes))
     # Scenery carries no colliders: it is neither tapped nor walked round.
     for t in scenery["children"]:
         t["components"] = [c for c in t.get("components", []) if c["type"] in ("MeshRenderer",)]
-    return field, scenery
+    return field, scenery, ground
 
 
-field, scenery = field_objects()
-for part in field["children"] + scenery["children"]:
+field, scenery, field_ground = field_objects()
+# The ground both cameras draw: the main camera and the minimap's.
+for part in field_ground["children"] + scenery["children"]:
     if part["name"] in ("Player half", "Enemy half", "West road", "East road", "Cross road", "River", "River bank"):
         part["layer"] = GROUND_LAYER
 castles = [castle_site(f"{n} site", n, tag, pos, yaw, side, art, meshes, 1500, 5, seed,
@@ -497,7 +505,7 @@ objects = [
     # on any screen; a tall screen gets a steeper look.
     {"name": "Main Camera", "tag": "MainCamera", "position": [0, 40, -56], "rotation": [36, 0, 0], "components": [
         {"type": "Camera", "fieldOfView": 50, "nearClipPlane": 0.5, "farClipPlane": 500,
-         "backgroundColor": [0.55, 0.72, 0.9, 1], "cullingMask": ALL_LAYERS & ~(1 << MINIMAP_LAYER)},
+         "backgroundColor": MEADOW, "cullingMask": ALL_LAYERS & ~(1 << MINIMAP_LAYER)},
         {"type": "AudioListener"},
         {"type": "CamController", "boundsMin": [-ground_w / 2, 14, -ground_d / 2 - 40],
          "boundsMax": [ground_w / 2, 90, ground_d / 2 - 10],
@@ -556,6 +564,7 @@ objects += [
          "enemy3": f"{TPL}/Skirmisher.json"},
         {"type": "levelmenu", "pausemenu": "Canvas/Pause menu", "leveltoload": 0, "leveltoRELOAD": "GameScene"}]},
 ]
+objects.append(field_ground)
 write_json("scenes/GameScene.json", {"objects": objects})
 
 build = json.load(open(os.path.join(ROOT, "scenes", "build.json")))
