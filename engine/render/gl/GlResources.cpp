@@ -11,10 +11,12 @@
 
 namespace engine::gl {
 
-MeshProgram::MeshProgram(ContextKind kind, bool flat, bool blended)
-    : program(kind, flat ? (blended ? "blended flat mesh" : "flat mesh") : (blended ? "blended mesh" : "mesh"),
-              flat ? shaders::kFlatMeshVertex : shaders::kMeshVertex,
-              std::string(blended ? "#define BLENDED\n" : "") + (flat ? shaders::kFlatMeshFragment : shaders::kMeshFragment)) {
+MeshProgram::MeshProgram(ContextKind kind, bool flat, bool blended, bool textured)
+    : program(kind,
+              std::string(blended ? "blended " : "") + (flat && textured ? "textured " : "") + (flat ? "flat mesh" : "mesh"),
+              std::string(flat && textured ? "#define TEXTURED\n" : "") + (flat ? shaders::kFlatMeshVertex : shaders::kMeshVertex),
+              std::string(blended ? "#define BLENDED\n" : "") + (flat && textured ? "#define TEXTURED\n" : "") +
+                  (flat ? shaders::kFlatMeshFragment : shaders::kMeshFragment)) {
   viewProjection = program.uniform("uViewProjection");
   mainST = program.uniform("uMainST");
   texture = program.uniform("uTexture");
@@ -34,9 +36,10 @@ SpriteProgram::SpriteProgram(ContextKind kind)
 GlResources::GlResources(ContextKind kind_, Assets& assets)
     : kind(kind_), textures(assets), meshes(assets) {}
 
-MeshProgram& GlResources::meshProgram(bool flat, bool blended) {
-  auto& slot = meshPrograms_[flat ? 1 : 0][blended ? 1 : 0];
-  if (!slot) slot = std::make_unique<MeshProgram>(kind, flat, blended);
+MeshProgram& GlResources::meshProgram(bool flat, bool blended, bool textured) {
+  textured = textured && flat;
+  auto& slot = meshPrograms_[flat ? 1 : 0][blended ? 1 : 0][textured ? 1 : 0];
+  if (!slot) slot = std::make_unique<MeshProgram>(kind, flat, blended, textured);
   return *slot;
 }
 

@@ -14,8 +14,9 @@ namespace engine::gl {
 
 struct MeshProgram {
   /// The lit-or-unlit mesh program, or with `flat` the flat-lit one (uLit is -1 there); `blended` for
-  /// meshes drawn with blending (solid ones never discard a pixel).
-  MeshProgram(ContextKind kind, bool flat, bool blended);
+  /// meshes drawn with blending (solid ones never discard a pixel); `textured` for flat-lit meshes with a
+  /// picture (the others read uTextured).
+  MeshProgram(ContextKind kind, bool flat, bool blended, bool textured);
   Program program;
   GLint viewProjection, mainST, texture, textured, lit, ambient, lightDirection, lightColor;
 };
@@ -54,14 +55,14 @@ struct GlResources {
   TextureCache textures;
   GlyphAtlas glyphs;
   MeshCache meshes;
-  MeshProgram& meshProgram(bool flat, bool blended);
+  MeshProgram& meshProgram(bool flat, bool blended, bool textured);
   SpriteProgram& spriteProgram();
   StreamBuffer stream;
   InstanceBuffer instances;
 
  private:
-  // By flat-lit, then blended.
-  std::unique_ptr<MeshProgram> meshPrograms_[2][2];
+  // By flat-lit, blended, then textured (flat-lit only).
+  std::unique_ptr<MeshProgram> meshPrograms_[2][2][2];
   std::unique_ptr<SpriteProgram> sprite_;
 };
 

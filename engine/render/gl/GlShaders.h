@@ -58,7 +58,9 @@ void main() {
 )";
 
 // Flat-lit meshes: each face lit by its own plane, worked out from how the world position changes across
-// the pixel, so the mesh's normals are not read and corners are shared between faces.
+// the pixel, so the mesh's normals are not read and corners are shared between faces. Built with TEXTURED
+// for materials with a picture; without, no texture coordinates are carried to the pixels. The colour is
+// the instance's, the same at every corner, so it is not interpolated.
 inline constexpr const char* kFlatMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 2) in vec2 aUv;
@@ -69,12 +71,16 @@ layout(location = 6) in vec4 aModel3;
 layout(location = 7) in vec4 aColor;
 uniform mat4 uViewProjection;
 uniform vec4 uMainST;
+#ifdef TEXTURED
 out vec2 vUv;
+#endif
 out vec3 vWorld;
-out vec4 vColor;
+flat out vec4 vColor;
 void main() {
   vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
+#ifdef TEXTURED
   vUv = aUv * uMainST.xy + uMainST.zw;
+#endif
   vWorld = world.xyz;
   vColor = aColor;
   gl_Position = uViewProjection * world;
@@ -82,18 +88,22 @@ void main() {
 )";
 
 inline constexpr const char* kFlatMeshFragment = R"(
+#ifdef TEXTURED
 in vec2 vUv;
+#endif
 in vec3 vWorld;
-in vec4 vColor;
+flat in vec4 vColor;
 uniform sampler2D uTexture;
-uniform highp int uTextured;
 uniform vec3 uAmbient;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 out vec4 fragColor;
 void main() {
-  // Untextured materials (most figure parts) skip the fetch of the plain white picture.
-  vec4 c = uTextured == 1 ? texture(uTexture, vUv) * vColor : vColor;
+#ifdef TEXTURED
+  vec4 c = texture(uTexture, vUv) * vColor;
+#else
+  vec4 c = vColor;
+#endif
 #ifdef BLENDED
   if (c.a < 0.004) discard;
 #endif

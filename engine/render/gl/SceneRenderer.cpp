@@ -515,7 +515,7 @@ bool sameDraw(const SceneRenderer::Item& a, const SceneRenderer::Item& b) {
 }  // namespace
 
 void SceneRenderer::drawMeshes(const Item& first, std::uint32_t count, const View& view, const Lighting& lighting) {
-  MeshProgram& p = res_->meshProgram(first.flat, first.blend != Blend::Off);
+  MeshProgram& p = res_->meshProgram(first.flat, first.blend != Blend::Off, first.texture != res_->textures.white());
   p.program.use();
   glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
   glUniform4f(p.mainST, first.mainST.x, first.mainST.y, first.mainST.z, first.mainST.w);
