@@ -75,6 +75,9 @@ int main(int argc, char** argv) {
   app.add_option("--touch-layout", options.touchLayout,
                  "The field battle's on-screen touch controls: on, off or auto (by the device's main input)")
       ->check(CLI::IsMember({"on", "off", "auto"}));
+  app.add_option("--difficulty", options.difficulty,
+                 "Campaign: play at this difficulty (Easy, Normal or Hard), stored as the player's choice")
+      ->check(CLI::IsMember({"easy", "normal", "hard", "Easy", "Normal", "Hard"}));
   app.add_option("--field-level", options.fieldLevel,
                  "Field battle: play this level (stored as the current level, and unlocked, before the first scene)")
       ->check(CLI::Range(1, 999));

@@ -35,6 +35,7 @@ struct RunOptions {
   bool hostAds = false;           // desktop host: adverts enabled
   long long hashEvery = 0;        // print the state hash every this many frames (0: never)
   std::string touchLayout = "auto";  // the field battle's touch controls: "on", "off" or "auto" (by device)
+  std::string difficulty;         // the campaign's difficulty to store before the first scene (empty: as saved)
   int fieldLevel = 0;             // the field battle's level to play, stored before the first scene (0: as saved)
   std::string replay;             // a replay file this run plays back instead of a game of its own
 };

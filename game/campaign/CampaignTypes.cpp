@@ -15,6 +15,7 @@
 #include "game/campaign/battlefield/troopAudioManager.h"
 #include "game/campaign/battlefield/troopMover.h"
 #include "game/campaign/battlefield/waveCircleManager.h"
+#include "game/campaign/opponents/commanderDifficulty.h"
 #include "game/campaign/opponents/enemyMastermind.h"
 #include "game/campaign/opponents/outlanderMastermind.h"
 #include "game/campaign/results/globalTextMeshManager.h"
@@ -138,6 +139,12 @@ void registerCampaignTypes() {
       .field("checkPeriod", &O::checkPeriod)
       .field("chanceForWildSelection", &O::chanceForWildSelection)
       .field("outlanderIsInTheScene", &O::outlanderIsInTheScene);
+  using D = commanderDifficulty;
+  registry.add<D>("commanderDifficulty")
+      .field("easyCheckPeriod", &D::easyCheckPeriod, engine::FieldRange{0.1, 600})
+      .field("hardCheckPeriod", &D::hardCheckPeriod, engine::FieldRange{0.1, 600})
+      .field("easyAttackShare", &D::easyAttackShare, engine::FieldRange{0.05, 1})
+      .field("hardAttackShare", &D::hardAttackShare, engine::FieldRange{0.05, 1.5});
 
   using F = globalTextMeshManager;
   registry.add<F>("globalTextMeshManager")

@@ -26,6 +26,7 @@
 #include "game/menus/campaignLevelButton.h"
 #include "game/menus/campaignLevelSelect.h"
 #include "game/menus/campaignMenu.h"
+#include "game/menus/difficultyChoice.h"
 #include "game/menus/endlessManager.h"
 #include "game/menus/hudManagaer.h"
 #include "game/menus/levelmenu.h"
@@ -119,6 +120,10 @@ void registerCampaignMenus(engine::TypeRegistry& registry) {
       .field("levelSelectionScene", &campaignMenu::levelSelectionScene)
       .field("endlessScene", &campaignMenu::endlessScene)
       .field("menuTapSfx", &campaignMenu::menuTapSfx);
+  registry.add<difficultyChoice>("difficultyChoice")
+      .field("chosenMaterial", &difficultyChoice::chosenMaterial)
+      .field("otherMaterial", &difficultyChoice::otherMaterial)
+      .field("menuTapSfx", &difficultyChoice::menuTapSfx);
   using R = playerRecord;
   registry.add<R>("playerRecord")
       .field("rankTitleText", &R::rankTitleText)

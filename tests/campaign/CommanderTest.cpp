@@ -414,6 +414,35 @@ TEST_F(EndlessWaveTest, WavesElsewhereLeaveTheCounterAlone) {
   EXPECT_EQ(game::MenusState::of(endless).remainingWave, 5);
 }
 
+TEST_F(CommanderTest, TheDifficultysShareScalesAnAttackWithinTheSourceGarrison) {
+  // A source of 10 against a player base of 10 chooses 7; the share scales that, truncated, at most 10.
+  struct Case {
+    float share;
+    int strength;
+  } cases[] = {{1.0f, 7}, {0.75f, 5}, {1.2f, 8}, {1.5f, 10}};
+  for (const auto& c : cases) {
+    newWorld();
+    base(Side::enemy, 10, 1, {2});
+    base(Side::captured, 10, 2);
+    auto& enemy = addCommander<enemyMastermind>();
+    enemy.attackShare = c.share;
+    seedWhere([](engine::Random& r) { r.value(); return r.value() >= 0.4f; });
+    const auto sent = step(enemy);
+    SCOPED_TRACE(testing::Message() << "share " << c.share);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].strength, c.strength);
+  }
+  // The outlanders' whole-garrison attack cannot grow past the garrison.
+  newWorld();
+  base(Side::outlander, 12, 1, {2});
+  base(Side::neutral, 12, 2);
+  auto& outlander = addCommander<outlanderMastermind>();
+  outlander.attackShare = 1.5f;
+  const auto sent = step(outlander);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].strength, 12);
+}
+
 TEST_F(CommanderTest, OutlanderStrengthIsTheGarrisonOrAFixedShareOfIt) {
   struct Case {
     int source;

@@ -1,16 +1,18 @@
 #!/usr/bin/env python3
 """Measures the balance of the campaign levels with the autoplayer: every level is played headless with
-seeds 1 to 10, until decided or for at most 15 minutes of game time, several runs at a time. Prints the
-table (level, wins of 10, median time) with each level's verdict, and writes it to assets/levels/BALANCE.md
-when every level was measured.
+seeds 1 to 10 at each difficulty (Easy, Normal, Hard), until decided or for at most 15 minutes of game
+time, several runs at a time. Prints the table (level, wins of 10 at each difficulty, Normal's times) with
+each level's verdict, and writes it to assets/levels/BALANCE.md when every level was measured.
 
-    python3 tools/balance/balance.py [--garrison build/garrison] [--jobs 8] [level ...]
+    python3 tools/balance/balance.py [--garrison build/garrison] [--jobs 8] [--difficulty Normal] [level ...]
 
-A level passes when the autoplayer wins at least one seed and loses at least one (the first two levels of
-campaign One: wins all ten), and no run is still going at 900 seconds. Exit status 1 when one fails.
+A level passes when, at Normal, the autoplayer wins at least one seed and loses at least one (the first two
+levels of campaign One: wins all ten); at Easy it wins at least nine; at Hard it wins fewer than at Normal
+unless Normal wins all ten; and no run is still going at 900 seconds. Exit status 1 when one fails.
 """
 import argparse
 import concurrent.futures
+import functools
 import json
 import os
 import re
@@ -28,6 +30,8 @@ LEVELS = os.path.join(ROOT, "assets", "levels")
 SEEDS = range(1, 11)
 LIMIT = 900
 ALWAYS_WON = {"level01One", "level02One"}
+DIFFICULTIES = ("Easy", "Normal", "Hard")
+EASY_WINS = 9
 
 
 def all_levels():
@@ -35,12 +39,12 @@ def all_levels():
     return sorted(names, key=lambda n: (n.startswith("endless"), "Two" in n, n))
 
 
-def play(garrison, level, seed, assets=None):
+def play(garrison, level, seed, assets=None, difficulty="Normal"):
     """One autoplayed run: ("WIN" | "LOSE" | "running", game seconds)."""
     data = tempfile.mkdtemp(prefix="garrison-balance-")
     try:
         command = [garrison, "--headless", "--scene", level, "--autoplay", "--seed", str(seed), "--until-decided",
-                   "--max-game-seconds", str(LIMIT), "--data-dir", data]
+                   "--max-game-seconds", str(LIMIT), "--data-dir", data, "--difficulty", difficulty]
         if assets:
             command += ["--assets", assets]
         out = subprocess.run(command, capture_output=True, text=True, timeout=600).stdout
@@ -66,21 +70,34 @@ def measure(garrison, levels, jobs, assets=None, seeds=SEEDS, run=play):
     return {level: [runs[level][s] for s in seeds] for level in levels}
 
 
-def verdict(level, results):
-    wins = sum(1 for r, _ in results if r == "WIN")
-    running = sum(1 for r, _ in results if r == "running")
+def wins_of(results):
+    return sum(1 for r, _ in results if r == "WIN")
+
+
+def verdict(level, by_difficulty):
+    """Problems of one level measured at some difficulties ({difficulty: [(result, seconds)]})."""
     problems = []
-    if running:
-        problems.append("%d still going at %d s" % (running, LIMIT))
-    if level in ALWAYS_WON:
-        if wins < len(results):
-            problems.append("must be won in every seed")
-    else:
-        if wins == 0:
-            problems.append("never won")
-        if wins == len(results):
-            problems.append("never lost")
-    return wins, problems
+    for difficulty, results in by_difficulty.items():
+        running = sum(1 for r, _ in results if r == "running")
+        if running:
+            problems.append("%s: %d still going at %d s" % (difficulty, running, LIMIT))
+    normal = by_difficulty.get("Normal")
+    if normal is not None:
+        wins = wins_of(normal)
+        if level in ALWAYS_WON:
+            if wins < len(normal):
+                problems.append("Normal must be won in every seed")
+        elif wins == 0:
+            problems.append("Normal never won")
+        elif wins == len(normal):
+            problems.append("Normal never lost")
+    easy = by_difficulty.get("Easy")
+    if easy is not None and wins_of(easy) < EASY_WINS * len(easy) // 10:
+        problems.append("Easy won fewer than %d of 10" % EASY_WINS)
+    hard = by_difficulty.get("Hard")
+    if hard is not None and normal is not None and wins_of(normal) < len(normal) and wins_of(hard) >= wins_of(normal):
+        problems.append("Hard not harder than Normal")
+    return problems
 
 
 def clock(seconds):
@@ -89,18 +106,25 @@ def clock(seconds):
 
 
 def table(measured):
-    seeds = len(next(iter(measured.values()))) if measured else len(SEEDS)
-    lines = ["| level | wins of %d | median time | longest | by seed (W win, L loss, R running) |" % seeds,
-             "|---|---|---|---|---|"]
+    """measured: {difficulty: {level: [(result, seconds) by seed]}}; the times shown are Normal's (or the
+    only difficulty measured)."""
+    shown = [d for d in DIFFICULTIES if d in measured]
+    timed = "Normal" if "Normal" in measured else shown[0]
+    levels = list(next(iter(measured.values())).keys())
+    seeds = len(measured[timed][levels[0]]) if levels else len(SEEDS)
+    lines = ["| level | %s | median time (%s) | longest | by seed (%s: W win, L loss, R running) |" %
+             (" | ".join("%s wins of %d" % (d, seeds) for d in shown), timed, timed),
+             "|---|" + "---|" * len(shown) + "---|---|---|"]
     failures = 0
-    for level, results in measured.items():
-        wins, problems = verdict(level, results)
+    for level in levels:
+        problems = verdict(level, {d: measured[d][level] for d in shown})
         failures += bool(problems)
+        results = measured[timed][level]
         times = [t for _, t in results]
-        seeds = " ".join("%s%s" % (r[0], clock(t)) for r, t in results)
+        by_seed = " ".join("%s%s" % (r[0], clock(t)) for r, t in results)
         note = "" if not problems else " — **%s**" % "; ".join(problems)
-        lines.append("| %s | %d | %s | %s | %s%s |" % (level, wins, clock(statistics.median(times)), clock(max(times)),
-                                                      seeds, note))
+        lines.append("| %s | %s | %s | %s | %s%s |" % (level, " | ".join(str(wins_of(measured[d][level])) for d in shown),
+                                                     clock(statistics.median(times)), clock(max(times)), by_seed, note))
     return lines, failures
 
 
@@ -109,13 +133,17 @@ def write_note(lines, garrison):
     with open(path, "w") as f:
         f.write("# Campaign balance\n\n")
         f.write("Measured by `python3 tools/balance/balance.py`: the autoplayer plays each level with seeds 1 to 10 "
-                "(`garrison --headless --scene <level> --autoplay --seed <n> --until-decided --max-game-seconds %d`), "
-                "at the level's own commander settings. Times are game time (minutes:seconds) from the level's "
-                "start to its decision (the run's `decidedAt`).\n\n" % LIMIT)
-        f.write("Targets: every level won in at least one seed and lost in at least one, except level01One and "
-                "level02One, won in all ten; no run longer than 15 minutes. The runs are exact repeats for a given "
-                "build, so the table changes only with the levels, the commanders, the autoplayer or the engine's "
-                "random draws: measure again after changing any of them.\n\n")
+                "at each difficulty (`garrison --headless --scene <level> --autoplay --seed <n> --until-decided "
+                "--max-game-seconds %d --difficulty <Easy|Normal|Hard>`). Normal is the level's own commander "
+                "settings; Easy and Hard are the commanders' `commanderDifficulty` values of each level. Times are "
+                "Normal's game time (minutes:seconds) from the level's start to its decision (the run's "
+                "`decidedAt`).\n\n" % LIMIT)
+        f.write("Targets: at Normal every level won in at least one seed and lost in at least one, except "
+                "level01One and level02One, won in all ten; at Easy every level won in at least 9 of 10; at Hard "
+                "every level that Normal does not always win is won less often than at Normal; no run longer than "
+                "15 minutes. The runs are exact repeats for a given build, so the table changes only with the "
+                "levels, the commanders, the autoplayer or the engine's random draws: measure again after "
+                "changing any of them.\n\n")
         f.write("\n".join(lines) + "\n")
 
 
@@ -159,20 +187,25 @@ def main():
     parser.add_argument("--assets", help="play the levels of this assets folder instead")
     parser.add_argument("--seeds", type=int, default=10, help="seeds 1 to N (default 10; the note is always 1 to 10)")
     parser.add_argument("--no-write", action="store_true", help="do not write assets/levels/BALANCE.md")
+    parser.add_argument("--difficulty", action="append", choices=DIFFICULTIES,
+                        help="measure only this difficulty (may be given more than once; default all three)")
     parser.add_argument("--try", dest="trial", nargs="+", metavar="FILE",
                         help="level descriptions to generate into a scratch copy of the assets and measure")
     args = parser.parse_args()
     levels = args.levels or all_levels()
     if args.trial:
         args.assets, levels = sandbox(args.trial)
+    difficulties = [d for d in DIFFICULTIES if d in (args.difficulty or DIFFICULTIES)]
     try:
-        measured = measure(args.garrison, levels, max(1, min(args.jobs, 8)), args.assets, range(1, args.seeds + 1))
+        measured = {d: measure(args.garrison, levels, max(1, min(args.jobs, 8)), args.assets, range(1, args.seeds + 1),
+                               run=functools.partial(play, difficulty=d)) for d in difficulties}
     finally:
         if args.trial:
             shutil.rmtree(args.assets, ignore_errors=True)
     lines, failures = table(measured)
     print("\n".join(lines))
-    if not args.levels and not args.assets and not args.no_write and args.seeds == 10:
+    if (not args.levels and not args.assets and not args.no_write and args.seeds == 10 and
+            len(difficulties) == len(DIFFICULTIES)):
         write_note(lines, args.garrison)
         print("wrote assets/levels/BALANCE.md")
     return 1 if failures else 0

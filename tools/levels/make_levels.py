@@ -53,7 +53,12 @@ FLOW_DEFAULTS = [
 
 KEYS = {"title", "goldTime", "background", "enemy", "outlanders", "waves", "endless", "tutorial", "bases", "roads"}
 BASE_KEYS = {"node", "side", "kind", "at", "capacity", "garrison", "fort", "speed", "reach"}
-COMMANDER_KEYS = {"checkPeriod", "chanceForWildSelection"}
+COMMANDER_KEYS = {"checkPeriod", "chanceForWildSelection", "easy", "hard"}
+DIFFICULTY_KEYS = {"checkPeriod", "attackShare"}
+# A commander at Easy and Hard, unless its level says otherwise: its step period scaled from the level's
+# own, and the share of each attack it sends.
+DIFFICULTY_DEFAULTS = {"easy": {"period": 1.5, "attackShare": 0.75}, "hard": {"period": 0.6, "attackShare": 1.2}}
+NORMAL_PERIOD = {"enemy": 5.0, "outlanders": 4.0}
 WAVE_KEYS = {"start", "cooldown", "power"}
 
 
@@ -112,6 +117,15 @@ def parse(name, text):
     problems = unknown(level, KEYS, name)
     for key, allowed in (("enemy", COMMANDER_KEYS), ("outlanders", COMMANDER_KEYS), ("waves", WAVE_KEYS)):
         problems += unknown(level.get(key, {}), allowed, "%s: %s" % (name, key))
+    for commander in ("enemy", "outlanders"):
+        for choice in ("easy", "hard"):
+            where = "%s: %s: %s" % (name, commander, choice)
+            values = level.get(commander, {}).get(choice, {})
+            problems += unknown(values, DIFFICULTY_KEYS, where)
+            if values.get("checkPeriod", 1) <= 0:
+                problems.append("%s: \"checkPeriod\" must be above 0" % where)
+            if not 0 < values.get("attackShare", 1) <= 1.5:
+                problems.append("%s: \"attackShare\" must be above 0 and at most 1.5" % where)
     if "goldTime" not in level:
         problems.append("%s: no \"goldTime\"" % name)
     if level.get("waves") and not level["waves"].get("power"):
@@ -292,10 +306,27 @@ def base_objects(level, reach, routes):
     return out
 
 
+def normal_settings(level, commander):
+    return {k: v for k, v in level.get(commander, {}).items() if k not in ("easy", "hard")}
+
+
+def difficulties(level, commander):
+    """The commanderDifficulty component of a commander: Easy and Hard values from the level, or scaled
+    from its Normal period by the defaults."""
+    normal = level.get(commander, {}).get("checkPeriod", NORMAL_PERIOD[commander])
+    out = {"type": "commanderDifficulty"}
+    for choice in ("easy", "hard"):
+        given = level.get(commander, {}).get(choice, {})
+        default = DIFFICULTY_DEFAULTS[choice]
+        out[choice + "CheckPeriod"] = given.get("checkPeriod", round(normal * default["period"], 2))
+        out[choice + "AttackShare"] = given.get("attackShare", default["attackShare"])
+    return out
+
+
 def commanders(level):
     enemy = {"type": "enemyMastermind", "troops": T + "enemyTroop.json", "waveCircle": T + "waveCircle.json",
              "sirenPlane": T + "sirenPlane.json"}
-    enemy.update(level.get("enemy", {}))
+    enemy.update(normal_settings(level, "enemy"))
     waves = level.get("waves")
     if waves:
         power = list(waves["power"])
@@ -304,9 +335,9 @@ def commanders(level):
                       "wavesPower": power, "wavesSendFlag": [False] * len(power)})
     outlander = {"type": "outlanderMastermind", "troops": T + "outlanderTroop.json",
                  "outlanderIsInTheScene": "outlanders" in level}
-    outlander.update(level.get("outlanders", {}))
-    return [{"name": "EnemyMastermind", "components": [enemy]},
-            {"name": "OutlanderMastermind", "components": [outlander]}]
+    outlander.update(normal_settings(level, "outlanders"))
+    return [{"name": "EnemyMastermind", "components": [enemy, difficulties(level, "enemy")]},
+            {"name": "OutlanderMastermind", "components": [outlander, difficulties(level, "outlanders")]}]
 
 
 def effects(level, campaign):

@@ -5,6 +5,7 @@
 #include "game/campaign/FloatText.h"
 #include "game/campaign/autoplay/CampaignAutoplayer.h"
 #include "game/campaign/battlefield/gameManager.h"
+#include "game/campaign/opponents/Difficulty.h"
 #include "game/campaign/results/winPlane.h"
 
 namespace game {
@@ -34,6 +35,7 @@ void writeCampaignReport(engine::World& world, std::ostream& out) {
   out << "report: baseCaptured=" << status.baseCaptured << "\n";
   out << "report: baseLost=" << status.baseLost << "\n";
   out << "report: successfullRetreat=" << status.successfullRetreat << "\n";
+  out << "report: difficulty=" << difficultyName(difficulty(world)) << "\n";
 }
 
 void registerCampaignRun() {
@@ -41,6 +43,7 @@ void registerCampaignRun() {
     CampaignRunState& run = CampaignRunState::of(world);
     run.untilDecided = options.untilDecided;
     run.decidedAt = run.storedAt = -1.0;
+    if (const auto chosen = difficultyNamed(options.difficulty)) setDifficulty(world, *chosen);
     if (options.autoplay) world.addSystem<CampaignAutoplayer>(options.seed);
   });
   engine::Application::addStopCondition([](engine::World& world) {

@@ -1,5 +1,7 @@
 #include "game/campaign/opponents/CommanderPlan.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/Maths.h"
 #include "engine/core/Random.h"
@@ -188,6 +190,11 @@ engine::GameObject* CommanderPlan::at(const BaseList& list, const glm::vec2& fou
 
 std::string CommanderPlan::minimumText(const glm::vec2& v) {
   return "(" + floatText(v.x) + ", " + floatText(v.y) + ")";
+}
+
+int CommanderPlan::sizedForDifficulty(int chosen, int garrison) const {
+  if (attackShare == 1.0f) return chosen;
+  return std::min(garrison, engine::maths::toIntTowardZero(static_cast<float>(chosen) * attackShare));
 }
 
 }  // namespace game

@@ -40,6 +40,8 @@ class CommanderPlan : public engine::Behaviour {
   glm::vec2 minimumOutlanderPopulation{0.0f};
   glm::vec2 minimumPlayerPopulation{0.0f};
   engine::Handle<engine::GameObject> destinationBaseToSalute;
+  /// Share of the chosen attack size that is sent (the difficulty's; 1 at Normal).
+  float attackShare = 1.0f;
 
   /// Smallest value and its index (the first of equals); (1000000, -1) for an empty list.
   static glm::vec2 findMinInArray(const std::vector<int>& _populationArray);
@@ -66,6 +68,8 @@ class CommanderPlan : public engine::Behaviour {
   /// The convoy of one attack order, from the source to the target, with the troops taken from the source.
   void launchConvoy(const engine::TemplateRef& troops, int _attackPower, troopMover::troopSide side,
                     const std::string& aerialName, const std::string& groundName);
+  /// The attack size chosen by the rules, scaled by attackShare and kept within the source's garrison.
+  int sizedForDifficulty(int chosen, int garrison) const;
   /// "Attack at (...) with (...) Unit".
   void logAttack(int _attackPower) const;
   static int garrisonOf(const engine::Handle<engine::GameObject>& base);

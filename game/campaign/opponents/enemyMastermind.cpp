@@ -146,7 +146,7 @@ void enemyMastermind::checkForPossibleMoves() {
       return;
     }
   }
-  attackOrder(engine::maths::toIntTowardZero(strength));
+  attackOrder(sizedForDifficulty(engine::maths::toIntTowardZero(strength), s));
 }
 
 void enemyMastermind::attackOrder(int _attackPower) {

@@ -76,7 +76,7 @@ void outlanderMastermind::checkForPossibleMoves() {
       return;
     }
   }
-  attackOrder(strength);
+  attackOrder(sizedForDifficulty(strength, s));
 }
 
 void outlanderMastermind::attackOrder(int _attackPower) {
