@@ -81,25 +81,24 @@ TEST_F(DifficultyTest, TheMenuRowChoosesSavesAndShowsTheChoice) {
 }
 
 TEST(DifficultyRun, NormalPlaysAsBeforeAndTheChoiceOutlivesTheProgram) {
-  const std::string data = ::testing::TempDir() + "difficulty_run";
-  std::filesystem::remove_all(data);
-  const auto run = [&](const std::string& extra) {
+  const std::string base = ::testing::TempDir() + "difficulty_run_";
+  const auto run = [&](const std::string& folder, const std::string& extra) {
     return test_support::runCommand(std::string(GARRISON_EXECUTABLE) +
-                                    " --headless --scene level03One --autoplay --seed 2 --frames 1500 " + extra +
-                                    " 2>/dev/null").output;
+                                    " --headless --scene level03One --autoplay --seed 2 --frames 1500 --data-dir " +
+                                    base + folder + " " + extra + " 2>/dev/null").output;
   };
   const auto hashOf = [](const std::string& out) {
     const auto at = out.find("report: state_hash=");
     return at == std::string::npos ? std::string() : out.substr(at, 36);
   };
-  const std::string unsaved = run("");
-  const std::string normal = run("--difficulty normal");
+  for (const char* folder : {"unsaved", "normal", "easy", "kept"}) std::filesystem::remove_all(base + folder);
+  const std::string unsaved = run("unsaved", "");
   ASSERT_FALSE(hashOf(unsaved).empty()) << unsaved;
-  EXPECT_EQ(hashOf(normal), hashOf(unsaved));
-  EXPECT_NE(hashOf(run("--difficulty easy")), hashOf(unsaved));
+  EXPECT_EQ(hashOf(run("normal", "--difficulty normal")), hashOf(unsaved));
+  EXPECT_NE(hashOf(run("easy", "--difficulty easy")), hashOf(unsaved));
   // Chosen once, kept by the data folder.
-  run("--difficulty hard --data-dir " + data);
-  EXPECT_NE(run("--data-dir " + data).find("report: difficulty=Hard\n"), std::string::npos);
+  run("kept", "--difficulty hard");
+  EXPECT_NE(run("kept", "").find("report: difficulty=Hard\n"), std::string::npos);
 }
 
 }  // namespace
