@@ -350,8 +350,13 @@ void NetworkSystem::retireNetworkedObjects() {
 }
 
 void NetworkSystem::clearRetiredObjects() {
+  // Switched off first, so that the searches of the objects that replace them this frame (tags, types)
+  // no longer find them.
   for (auto& handle : retired_)
-    if (auto* identity = handle.get()) world_.destroy(identity->gameObject());
+    if (auto* identity = handle.get()) {
+      identity->gameObject().setActive(false);
+      world_.destroy(identity->gameObject());
+    }
   retired_.clear();
 }
 

@@ -123,6 +123,8 @@ TEST_F(Rejoin, ADroppedClientTakesBackItsPlayerSoldiersAndGold) {
   b.frame();
   EXPECT_EQ(b.client.findObjectsOfType<game::GameManagerMultiplayer>().size(), 2u) << "the match as it is now, once";
   EXPECT_EQ(b.client.findObjectsOfType<game::CharacterMultiplayer>().size(), 1u);
+  EXPECT_TRUE(castleOf(b.match(b.client, false))->gameObject().compareTag("Player 1 castle"));
+  EXPECT_TRUE(castleOf(b.match(b.client, true))->gameObject().compareTag("Player 2 castle"));
   EXPECT_FALSE(clientNet().rejoining());
   EXPECT_EQ(b.match(b.client, true)->netId(), playerId);
   EXPECT_FALSE(b.manager(b.client, true)->host);
