@@ -32,6 +32,7 @@ bool SoundVoices::play(World& world, const SoundEffect& effect, float volumeScal
   const float pitch = effect.pitchJitter > 0.0f ? 1.0f + random.range(-effect.pitchJitter, effect.pitchJitter) : 1.0f;
   Voice voice{nextId_++, effect.clips[take], std::min(volume, 1.0f), pitch};
   lastStart_[key] = now;
+  ++playedBy_[key];
   voices_.push_back({key, voice, voice.clip->length / pitch});
   started_.push_back(std::move(voice));
   return true;
@@ -39,6 +40,11 @@ bool SoundVoices::play(World& world, const SoundEffect& effect, float volumeScal
 
 int SoundVoices::sounding(const std::string& key) const {
   return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [&](const Playing& p) { return p.key == key; }));
+}
+
+int SoundVoices::played(const std::string& key) const {
+  const auto it = playedBy_.find(key);
+  return it == playedBy_.end() ? 0 : it->second;
 }
 
 std::vector<SoundVoices::Voice> SoundVoices::takeStarted() {

@@ -33,8 +33,9 @@ class SoundVoices final : public System {
   /// Plays of the sound `key` still sounding.
   int sounding(const std::string& key) const;
   int soundingTotal() const { return static_cast<int>(voices_.size()); }
-  /// Plays let through since the world began.
+  /// Plays let through since the world began, in all and of the sound `key`.
   std::uint64_t played() const { return nextId_ - 1; }
+  int played(const std::string& key) const;
   /// Voices started since the mixer last took them.
   std::vector<Voice> takeStarted();
 
@@ -49,6 +50,7 @@ class SoundVoices final : public System {
   std::vector<Playing> voices_;
   std::vector<Voice> started_;
   std::unordered_map<std::string, double> lastStart_;
+  std::unordered_map<std::string, int> playedBy_;
   std::uint64_t nextId_ = 1;
 };
 

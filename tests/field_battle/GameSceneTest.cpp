@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/audio/SoundVoices.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -125,6 +126,12 @@ TEST(GameScene, TapsPlayALevelToVictoryAndUnlockTheNext) {
   EXPECT_GT(s.state().gold + spent, 100 + income);
   EXPECT_EQ(s.world.prefs().getString("VexUnlockedLevel"), "2");
   EXPECT_TRUE(s.world.find("Victory panel"));
+  // And it was heard: marching, swords, the enemy's bows and arrows, the fallen, the bomb, the income
+  // (each sound by its first take).
+  const engine::SoundVoices& sounds = engine::SoundVoices::of(s.world);
+  for (const char* take : {"march_step_1", "sword_clash_1", "bow_release_1", "arrow_hit_1", "soldier_falls_1", "bomb",
+                           "gold_income"})
+    EXPECT_GT(sounds.played(std::string("sounds/generated/field/") + take + ".wav"), 0) << take;
 }
 
 // The minimap button shows a camera over the whole field inside the lower right box; it draws the marks
