@@ -11,16 +11,15 @@
 
 namespace engine::gl {
 
-MeshProgram::MeshProgram(ContextKind kind, bool flat, bool blended, bool textured)
+MeshProgram::MeshProgram(ContextKind kind, bool flat, bool blended, bool withPicture)
     : program(kind,
-              std::string(blended ? "blended " : "") + (flat && textured ? "textured " : "") + (flat ? "flat mesh" : "mesh"),
-              std::string(flat && textured ? "#define TEXTURED\n" : "") + (flat ? shaders::kFlatMeshVertex : shaders::kMeshVertex),
-              std::string(blended ? "#define BLENDED\n" : "") + (flat && textured ? "#define TEXTURED\n" : "") +
+              std::string(blended ? "blended " : "") + (withPicture ? "textured " : "") + (flat ? "flat mesh" : "mesh"),
+              std::string(withPicture ? "#define TEXTURED\n" : "") + (flat ? shaders::kFlatMeshVertex : shaders::kMeshVertex),
+              std::string(blended ? "#define BLENDED\n" : "") + (withPicture ? "#define TEXTURED\n" : "") +
                   (flat ? shaders::kFlatMeshFragment : shaders::kMeshFragment)) {
   viewProjection = program.uniform("uViewProjection");
   mainST = program.uniform("uMainST");
   texture = program.uniform("uTexture");
-  textured = program.uniform("uTextured");
   lit = program.uniform("uLit");
   ambient = program.uniform("uAmbient");
   lightDirection = program.uniform("uLightDirection");
@@ -37,7 +36,6 @@ GlResources::GlResources(ContextKind kind_, Assets& assets)
     : kind(kind_), textures(assets), meshes(assets) {}
 
 MeshProgram& GlResources::meshProgram(bool flat, bool blended, bool textured) {
-  textured = textured && flat;
   auto& slot = meshPrograms_[flat ? 1 : 0][blended ? 1 : 0][textured ? 1 : 0];
   if (!slot) slot = std::make_unique<MeshProgram>(kind, flat, blended, textured);
   return *slot;

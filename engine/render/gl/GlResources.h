@@ -14,11 +14,10 @@ namespace engine::gl {
 
 struct MeshProgram {
   /// The lit-or-unlit mesh program, or with `flat` the flat-lit one (uLit is -1 there); `blended` for
-  /// meshes drawn with blending (solid ones never discard a pixel); `textured` for flat-lit meshes with a
-  /// picture (the others read uTextured).
-  MeshProgram(ContextKind kind, bool flat, bool blended, bool textured);
+  /// meshes drawn with blending (solid ones never discard a pixel); `withPicture` for materials with one.
+  MeshProgram(ContextKind kind, bool flat, bool blended, bool withPicture);
   Program program;
-  GLint viewProjection, mainST, texture, textured, lit, ambient, lightDirection, lightColor;
+  GLint viewProjection, mainST, texture, lit, ambient, lightDirection, lightColor;
 };
 
 /// What each instance of an instanced mesh draw brings (vertex attributes 3 to 7).
@@ -61,7 +60,7 @@ struct GlResources {
   InstanceBuffer instances;
 
  private:
-  // By flat-lit, blended, then textured (flat-lit only).
+  // By flat-lit, blended, then textured.
   std::unique_ptr<MeshProgram> meshPrograms_[2][2][2];
   std::unique_ptr<SpriteProgram> sprite_;
 };

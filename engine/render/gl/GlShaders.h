@@ -6,7 +6,9 @@ namespace engine::gl::shaders {
 // Meshes are drawn instanced: each instance brings its model matrix and colour, so renderers that share a
 // mesh and a material's look are one draw whatever their colours. The fragment programs are built twice:
 // with BLENDED defined for what blends (nearly clear pixels are dropped), and without for solid meshes,
-// whose pixels are all opaque: a program that never discards lets the depth test run before shading.
+// whose pixels are all opaque: a program that never discards lets the depth test run before shading. And
+// with TEXTURED for materials with a picture; without, no texture coordinates are carried to the pixels.
+// The colour is the instance's, the same at every corner, so it is not interpolated.
 inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -19,12 +21,16 @@ layout(location = 7) in vec4 aColor;
 uniform mat4 uViewProjection;
 uniform vec4 uMainST;
 uniform highp int uLit;
+#ifdef TEXTURED
 out vec2 vUv;
+#endif
 out vec3 vNormal;
-out vec4 vColor;
+flat out vec4 vColor;
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+#ifdef TEXTURED
   vUv = aUv * uMainST.xy + uMainST.zw;
+#endif
   // The inverse transpose of a rotation and scale: each axis divided by its squared length.
   mat3 m = mat3(model);
   vNormal = uLit == 1 ? m * (aNormal / vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]))) : aNormal;
@@ -34,18 +40,23 @@ void main() {
 )";
 
 inline constexpr const char* kMeshFragment = R"(
+#ifdef TEXTURED
 in vec2 vUv;
+#endif
 in vec3 vNormal;
-in vec4 vColor;
+flat in vec4 vColor;
 uniform sampler2D uTexture;
-uniform highp int uTextured;
 uniform highp int uLit;
 uniform vec3 uAmbient;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 out vec4 fragColor;
 void main() {
-  vec4 c = uTextured == 1 ? texture(uTexture, vUv) * vColor : vColor;
+#ifdef TEXTURED
+  vec4 c = texture(uTexture, vUv) * vColor;
+#else
+  vec4 c = vColor;
+#endif
 #ifdef BLENDED
   if (c.a < 0.004) discard;
 #endif
@@ -58,9 +69,7 @@ void main() {
 )";
 
 // Flat-lit meshes: each face lit by its own plane, worked out from how the world position changes across
-// the pixel, so the mesh's normals are not read and corners are shared between faces. Built with TEXTURED
-// for materials with a picture; without, no texture coordinates are carried to the pixels. The colour is
-// the instance's, the same at every corner, so it is not interpolated.
+// the pixel, so the mesh's normals are not read and corners are shared between faces.
 inline constexpr const char* kFlatMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 2) in vec2 aUv;

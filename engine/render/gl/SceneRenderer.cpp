@@ -524,7 +524,6 @@ void SceneRenderer::drawMeshes(const Item& first, std::uint32_t count, const Vie
   glUniform3fv(p.lightDirection, 1, glm::value_ptr(lighting.direction));
   glUniform3fv(p.lightColor, 1, glm::value_ptr(lighting.color));
   glUniform1i(p.texture, 0);
-  glUniform1i(p.textured, first.texture != res_->textures.white() ? 1 : 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, first.texture);
   setBlend(first.blend);
