@@ -10,8 +10,11 @@
 - field/minimap_frame.png: the minimap's frame, stretched round the box with its middle left clear;
 - field/grass.png, dry_grass.png, road.png, water.png: the field's tiling ground, road and river
   textures (each wraps round at its edges);
-- field/banner_player.png, banner_enemy.png: the sides' banners (a white tower on blue, crossed swords on red).
+- field/banner_player.png, banner_enemy.png: the sides' banners (a white tower on blue, crossed swords on red);
+- field/unit_swordsman.png, unit_spearman.png, unit_paladin.png, unit_bowman.png: the unit buttons'
+  portraits; field/coin.png, sword.png, heart.png: price, damage and lives; field/bomb.png.
 """
+import math
 import os
 import struct
 import zlib
@@ -83,7 +86,6 @@ p.disc(18, 46, 8, BLUE)
 p.line(24, 40, 44, 20, 2.5, WHITE)
 p.polygon([(48, 14), (36, 18), (46, 28)], WHITE)
 for a in range(0, 360, 6):
-    import math
     p.disc(48 + 9 * math.cos(math.radians(a)), 16 + 9 * math.sin(math.radians(a)), 1.2, GOLD)
 p.save("move_units.png")
 
@@ -195,3 +197,68 @@ for name, field_c, device in [("banner_player.png", (40, 80, 200, 255), "tower")
         b.rect(12, 40, 22, 44, GOLD)
         b.rect(42, 40, 52, 44, GOLD)
     b.save(name)
+
+# --- the battle interface's icons ---------------------------------------------------------------------
+# The unit buttons' portraits (each kind told by its weapon: sword, spear, great shield, bow), the coin,
+# sword and heart beside their price, damage and lives, and the bomb.
+INK = (24, 26, 34, 255)
+SKIN = (236, 200, 160, 255)
+STEEL = (215, 222, 235, 255)
+WOOD = (140, 92, 50, 255)
+
+
+def figure(p, body):
+    p.disc(24, 13, 6.5, INK)
+    p.disc(24, 13, 5, SKIN)
+    p.polygon([(15, 22), (33, 22), (35, 42), (13, 42)], INK)
+    p.polygon([(17, 24), (31, 24), (32, 40), (16, 40)], body)
+
+
+portraits = {"swordsman": (50, 90, 220, 255), "spearman": (40, 180, 205, 255), "paladin": (235, 235, 245, 255),
+             "bowman": (50, 160, 75, 255)}
+for kind, body in portraits.items():
+    p = Pic(48, 48)
+    if kind == "bowman":
+        for a in range(-70, 71, 4):
+            r = math.radians(a)
+            p.disc(30 + 12 * math.cos(r), 24 + 16 * math.sin(r), 1.6, WOOD)
+        p.line(34, 9, 34, 39, 0.6, STEEL)
+    figure(p, body)
+    if kind == "swordsman":
+        p.line(36, 36, 44, 8, 2.2, INK)
+        p.line(36, 36, 44, 8, 1.2, STEEL)
+        p.rect(32, 31, 42, 34, WOOD)
+    elif kind == "spearman":
+        p.line(38, 46, 38, 8, 1.4, WOOD)
+        p.polygon([(38, 1), (34, 10), (42, 10)], STEEL)
+    elif kind == "paladin":
+        p.polygon([(4, 20), (20, 20), (20, 36), (12, 44), (4, 36)], INK)
+        p.polygon([(6, 22), (18, 22), (18, 35), (12, 41), (6, 35)], GOLD)
+        p.rect(11, 24, 13, 38, (200, 40, 40, 255))
+        p.rect(7, 28, 17, 30, (200, 40, 40, 255))
+    p.save(f"unit_{kind}.png")
+
+p = Pic(16, 16)
+p.disc(7.5, 7.5, 7.5, (150, 100, 10, 255))
+p.disc(7.5, 7.5, 6, GOLD)
+p.rect(6, 4, 9, 12, (200, 150, 20, 255))
+p.save("coin.png")
+
+p = Pic(16, 16)
+p.line(3, 13, 13, 2, 1.6, STEEL)
+p.rect(2, 10, 8, 12, WOOD)
+p.save("sword.png")
+
+p = Pic(16, 16)
+p.disc(5, 6, 3.6, (235, 60, 70, 255))
+p.disc(11, 6, 3.6, (235, 60, 70, 255))
+p.polygon([(1.5, 7), (14.5, 7), (8, 15)], (235, 60, 70, 255))
+p.save("heart.png")
+
+p = Pic(32, 32)
+p.disc(14, 19, 11, INK)
+p.disc(12, 17, 3, (120, 120, 130, 255))
+p.line(20, 10, 25, 5, 1.3, WOOD)
+p.disc(26, 4, 2.5, (255, 170, 40, 255))
+p.disc(26, 4, 1.2, (255, 240, 150, 255))
+p.save("bomb.png")

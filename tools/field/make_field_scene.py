@@ -147,7 +147,11 @@ def health_bar(owner, side):
     ]}
 
 
+STATS = {}
+
+
 def soldier(name, figure, side, tunic, stats, scale=1.6, extra_children=(), extra_components=(), head=None):
+    STATS[name] = stats
     enemy = side == "Enemy"
     torso = {"name": "Torso", "children": [
         {"name": "ArmL", "components": [{"type": "MeshRenderer", "materials": [tunic]}]},
@@ -237,12 +241,37 @@ burst("BombExplosion", [1.0, 0.8, 0.3, 1.0], [0.4, 0.1, 0.05, 0.0], 60, 9.0, 1.4
 UNITS = [("Swordsman", 20, [0.2, 0.35, 0.85, 1]), ("Spearman", 30, [0.15, 0.7, 0.8, 1]),
          ("Paladin", 50, [0.85, 0.85, 0.92, 1]), ("Bowman", 35, [0.2, 0.6, 0.3, 1])]
 
+PICS = "pictures/generated/field"
+
+
+def icon(name, picture, pos, size):
+    return {"name": name, "components": [rect([0, 0], pos, size, [0, 0]), image([1, 1, 1, 1], texture=f"{PICS}/{picture}")]}
+
+
+def stat_text(name, value, pos, width, size, colour, bold=True):
+    return {"name": name, "components": [rect([0, 0], pos, [width, 18], [0, 0]), text(value, size, colour, "middleLeft", bold)]}
+
+
+# A unit button: the kind's name over its portrait, its price in gold, the damage it deals each second of
+# contact and its lives (from the soldier's own level data above).
 unit_buttons = []
 for i, (name, price, colour) in enumerate(UNITS):
-    dark = [0.1, 0.1, 0.1, 1] if name == "Paladin" else [1, 1, 1, 1]
-    b = button(f"{name} button", [0, 0], [80 + 130 * i, 60], [120, 80], colour, f"{name}\n{price}", [], 18, dark)
-    b["components"].append({"type": "Outline", "effectColor": [1, 0.95, 0.2, 1], "effectDistance": [4, -4],
-                            "enabled": i == 0})
+    ink = (0.1, 0.1, 0.12, 1) if name == "Paladin" else (1, 1, 1, 1)
+    st = STATS[name]
+    b = {"name": f"{name} button", "components": [rect([0, 0], [80 + 130 * i, 60], [120, 80], [0, 0]), image(colour),
+                                                  {"type": "Button"},
+                                                  {"type": "Outline", "effectColor": [1, 0.95, 0.2, 1],
+                                                   "effectDistance": [4, -4], "enabled": i == 0}],
+         "children": [
+             {"name": "Label", "components": [rect([0.5, 1], [0, -2], [116, 20], [0.5, 1]), text(name, 15, ink)]},
+             {"name": "Portrait back", "components": [rect([0, 0], [3, 4], [42, 42], [0, 0]), image([0, 0, 0, 0.25])]},
+             icon("Portrait", f"unit_{name.lower()}.png", [3, 4], [42, 42]),
+             icon("Coin", "coin.png", [48, 38], [16, 16]),
+             stat_text("Price", str(price), [66, 37], 50, 17, (1, 0.9, 0.3, 1) if name != "Paladin" else (0.55, 0.4, 0, 1)),
+             icon("Damage icon", "sword.png", [47, 8], [14, 14]),
+             stat_text("Damage", str(st["damage"]), [61, 6], 20, 13, ink),
+             icon("Lives icon", "heart.png", [80, 8], [14, 14]),
+             stat_text("Lives", str(st["lives"]), [94, 6], 26, 13, ink)]}
     unit_buttons.append(b)
 
 MINIMAP_EDGE = [0.795, 0]
@@ -266,13 +295,16 @@ hud = {"name": "Game panel", "components": [{"type": "RectTransform", "anchorMin
                                            {"type": "Button", "onClick": [call("Manager", "CharacterManager", "placeBomb")]}],
      "children": [{"name": "Loading bar", "components": [rect([0.5, 0], [0, 6], [126, 10], [0.5, 0]),
                                                          image([1, 0, 0, 1], fillMethod="horizontal", fillAmount=0)]},
-                  {"name": "Label", "components": [rect([0.5, 0.5], [0, 6], [140, 50]), text("BOMB", 24)]}]},
+                  {"name": "Icon", "components": [rect([0, 0.5], [8, 6], [34, 34], [0, 0.5]),
+                                                  image([1, 1, 1, 1], texture=f"{PICS}/bomb.png")]},
+                  {"name": "Label", "components": [rect([0.5, 0.5], [16, 6], [100, 50]), text("BOMB", 24)]}]},
     button("Gold video button", [1, 1], [-100, -148], [150, 44], [0.85, 0.65, 0.1, 1], "+200 gold",
            [call("Manager", "CharacterManager", "AddGold500")], 18),
     {"name": "Gold", "components": [rect([0, 1], [20, -20], [220, 50], [0, 1]), image([0, 0, 0, 0.45])], "children": [
         {"name": "gold text", "components": [rect([0, 0.5], [60, 0], [150, 50], [0, 0.5]),
                                              text("0", 30, (1, 0.85, 0.2, 1), "middleLeft")]},
-        {"name": "Coin", "components": [rect([0, 0.5], [12, 0], [36, 36], [0, 0.5]), image([1, 0.8, 0.15, 1])]}]},
+        {"name": "Coin", "components": [rect([0, 0.5], [12, 0], [36, 36], [0, 0.5]),
+                                        image([1, 1, 1, 1], texture=f"{PICS}/coin.png")]}]},
     {"name": "added gold text", "components": [rect([0, 1], [245, -30], [120, 40], [0, 1]),
                                                text("+10", 26, (1, 0.9, 0.3, 1), "middleLeft")]},
     {"name": "added 200 gold text", "active": False, "components": [rect([0, 1], [245, -70], [120, 40], [0, 1]),
