@@ -8,7 +8,8 @@ for the tests) and "levelselect" (back to the title screen).
 
 The field runs along x: player 1 (the host) stands left of x = 0, player 2 right of it. Each player's
 camera looks along z with its own castles on the left of the screen. Run tools/field/make_field_scene.py
-first: the soldiers wear the field battle's figures and materials.
+first: the soldiers wear the field battle's figures and materials, and the settings menu is the field
+battle's (in its multiplayer form, which never pauses the match).
 """
 import copy
 import json
