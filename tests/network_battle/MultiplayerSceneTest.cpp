@@ -28,6 +28,7 @@
 #include "game/network_battle/GameManagerMultiplayer.h"
 #include "game/network_battle/MobileMultiplayer.h"
 #include "game/network_battle/NetworkBattleState.h"
+#include "support/CommandRun.h"
 
 namespace {
 
@@ -116,6 +117,14 @@ TEST(MultiplayerScene, EveryButtonLeadsSomewhereAndThePlayersAreToldApart) {
     EXPECT_EQ(SceneMatch::player(*match.host, false)->gameObject().name(), "Player 2 (opponent)");
     EXPECT_EQ(SceneMatch::player(*match.client, true)->gameObject().name(), "GameManagerMultiplayer");
     EXPECT_EQ(SceneMatch::player(*match.client, false)->gameObject().name(), "Player 1 (opponent)");
+  }
+
+  // The command line's choice reaches the scene.
+  for (const char* choice : {"on", "off"}) {
+    const auto run = test_support::runCommand(std::string(GARRISON_EXECUTABLE) +
+                                              " --headless --scene \"Multiplayer quick\" --frames 5 --touch-layout " +
+                                              choice + " --data-dir " + ::testing::TempDir() + "mp_touch_" + choice);
+    EXPECT_NE(run.output.find(std::string("report: touchLayout=") + choice), std::string::npos) << run.output;
   }
 
   // "levelselect" (the connection screen's way out) takes the player back to the menus.

@@ -8,6 +8,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/World.h"
+#include "engine/net/NetworkManager.h"
 #include "engine/net/NetworkSystem.h"
 #include "game/network_battle/CharacterManagerMultiplayer.h"
 #include "game/network_battle/CharacterMultiplayer.h"
@@ -122,6 +123,9 @@ void noteMatchStopping(engine::World& world) { snapshot(world, NetRunState::of(w
 
 void writeNetBattleReport(engine::World& world, std::ostream& out) {
   const NetRunState& run = NetRunState::of(world);
+  // A networked scene says which controls the run had, as the field battle does.
+  if (world.findObjectOfType<engine::NetworkManager>())
+    out << "report: touchLayout=" << (world.find("Mobile multiplayer") ? "on" : "off") << "\n";
   if (!run.tookRole) return;
   const NetworkBattleState& state = NetworkBattleState::of(world);
   out << "report: role=" << roleName(run.role) << "\n";
