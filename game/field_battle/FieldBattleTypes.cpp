@@ -12,6 +12,7 @@
 #include "game/field_battle/Character.h"
 #include "game/field_battle/CharacterManager.h"
 #include "game/field_battle/EnemySpawner.h"
+#include "game/field_battle/FieldSpeedButton.h"
 #include "game/field_battle/HealthBarFill.h"
 #include "game/field_battle/InputManager.h"
 #include "game/field_battle/Manager.h"
@@ -63,6 +64,7 @@ void registerFieldBattleTypes() {
       .field("bombSound", &M::bombSound)
       .field("goldSound", &M::goldSound);
 
+  registry.add<FieldSpeedButton>("FieldSpeedButton").field("captionObject", &FieldSpeedButton::captionObject);
   registry.add<Manager>("Manager")
       .field("destroyCastle", &Manager::destroyCastle)
       .field("killEnemies", &Manager::killEnemies)
@@ -136,6 +138,7 @@ void registerFieldBattleTypes() {
   UiActions::add("Manager", "surrender", &Manager::surrender);
   UiActions::add("Manager", "showHideUnits", &Manager::showHideUnits);
   UiActions::add("Manager", "showHideMinimap", &Manager::showHideMinimap);
+  UiActions::add("FieldSpeedButton", "cycleSpeed", &FieldSpeedButton::cycleSpeed);
   UiActions::add("Mobile", "moveCameraButtonDown", &Mobile::moveCameraButtonDown);
   UiActions::add("Mobile", "moveCameraButtonUp", &Mobile::moveCameraButtonUp);
   UiActions::add("Mobile", "toggleDeployMode", &Mobile::toggleDeployMode);

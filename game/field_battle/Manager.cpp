@@ -16,6 +16,7 @@
 #include "game/field_battle/Castle.h"
 #include "game/field_battle/FieldAds.h"
 #include "game/field_battle/FieldBattleState.h"
+#include "game/menus/GameSpeed.h"
 
 namespace game {
 
@@ -65,7 +66,8 @@ void Manager::awake() {
 void Manager::start() {
   engine::World& w = world();
   FieldBattleState& state = FieldBattleState::of(w);
-  w.time().setTimeScale(1.0f);
+  // The battle runs at the player's game speed.
+  applyGameSpeed(w);
   characterButtons = w.find("Character panel");
   showHideUnitsButton = w.find("Show/hide units");
   showHideMinimapButton = w.find("Show/hide minimap");
@@ -188,7 +190,7 @@ void Manager::startGame() {
   playSfx(menuTapSfx);
   if (engine::GameObject* menu = FieldBattleState::of(world()).StartMenu.get())
     for (engine::Transform* child : menu->transform().children()) child->gameObject().setActive(false);
-  world().time().setTimeScale(1.0f);
+  applyGameSpeed(world());
 }
 
 void Manager::openMissionPanel() {

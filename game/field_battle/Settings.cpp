@@ -8,6 +8,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/QualitySettings.h"
 #include "game/field_battle/FieldBattleState.h"
+#include "game/menus/GameSpeed.h"
 
 namespace game {
 
@@ -267,7 +268,7 @@ void Settings::openSettingsMenu() {
 }
 
 void Settings::closeSettingsMenu() {
-  if (!multiplayer) time().setTimeScale(1.0f);
+  if (!multiplayer) applyGameSpeed(world());
   if (engine::GameObject* menu = FieldBattleState::of(world()).settingsMenu.get()) menu->setActive(false);
 }
 

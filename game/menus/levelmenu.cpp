@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "game/menus/GameSpeed.h"
 #include "game/menus/PublisherCalls.h"
 
 namespace game {
@@ -29,7 +30,7 @@ void levelmenu::PauseGame() {
 }
 
 void levelmenu::gameContinue() {
-  time().setTimeScale(1.0f);
+  applyGameSpeed(world());
   if (pausemenu) pausemenu->setActive(false);
 }
 

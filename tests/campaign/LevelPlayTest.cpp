@@ -140,8 +140,9 @@ TEST_F(LevelPlayTest, ScriptedTapsCaptureANeutralBaseOnLevelOne) {
 }
 
 TEST_F(LevelPlayTest, ThreeTimesTheSpeedDecidesALevelInAThirdOfTheFrames) {
-  // Level one left to its commander: at 1× and at 3× the same side wins. Growth and the commander's timers
-  // count whole frames, so three times longer frames decide it a little sooner in game time.
+  // Level one left to its commander: at 1× and at 3× the same side wins, in a third of the frames (4,698
+  // against 1,576 when written). Growth and the commander's timers count whole frames, so the three times
+  // longer frames come out a few frames apart.
   struct Outcome {
     int frames;
     std::string result;
@@ -162,7 +163,7 @@ TEST_F(LevelPlayTest, ThreeTimesTheSpeedDecidesALevelInAThirdOfTheFrames) {
   const Outcome fast = playAt(3);
   ASSERT_LT(normal.frames, 60 * 600) << "the level is decided";
   EXPECT_EQ(fast.result, normal.result);
-  EXPECT_NEAR(fast.frames * 3.0, normal.frames, normal.frames * 0.2);
+  EXPECT_NEAR(fast.frames * 3.0, normal.frames, normal.frames * 0.02);
   EXPECT_NEAR(fast.finishedAt, fast.frames / 20.0, 0.2) << "the board's duration is game time";
 }
 

@@ -21,8 +21,10 @@
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/field_battle/CharacterManager.h"
 #include "game/field_battle/FieldBattleState.h"
+#include "game/field_battle/FieldSpeedButton.h"
 #include "game/field_battle/Manager.h"
 #include "game/field_battle/autoplay/FieldAutoplayer.h"
 #include "support/CommandRun.h"
@@ -196,6 +198,36 @@ TEST(GameScene, TheMinimapShowsSideColouredMarksOfSoldiersAndCastlesInItsBox) {
   EXPECT_EQ(colours["Knight"], colours["Player Castle"]);
   EXPECT_EQ(colours["Enemy"], colours["Enemy Castle"]);
   EXPECT_NE(colours["Knight"], colours["Enemy"]);
+}
+
+TEST(GameScene, TheSpeedButtonStepsTheSavedSpeedAndAPauseStaysAPause) {
+  Scene s;
+  for (int i = 0; i < 40; ++i) s.frame();
+  ASSERT_EQ(s.world.time().timeScale(), 0.0f) << "the briefing pauses";
+  const auto caption = [&] { return s.world.find("Speed button")->getComponentInChildren<engine::Text>()->text; };
+  EXPECT_EQ(caption(), "1\u00d7");
+  s.tapUi("Speed button");
+  EXPECT_EQ(s.world.prefs().getInt("gameSpeed"), 2);
+  EXPECT_EQ(caption(), "2\u00d7");
+  EXPECT_EQ(s.world.time().timeScale(), 0.0f) << "still paused";
+  s.tapUi("Continue");
+  EXPECT_EQ(s.world.time().timeScale(), 2.0f);
+  auto* battle = s.world.findObjectOfType<game::Manager>();
+  const float before = battle->time;
+  for (int i = 0; i < 30; ++i) s.frame();
+  EXPECT_NEAR(battle->time - before, 2.0f, 1e-3f) << "one second of frames is two of battle";
+  s.tapUi("Speed button");
+  EXPECT_EQ(s.world.time().timeScale(), 3.0f);
+  s.tapUi("Speed button");
+  EXPECT_EQ(s.world.time().timeScale(), 1.0f);
+  EXPECT_EQ(caption(), "1\u00d7");
+  // A decided battle stays stopped (its button is hidden with the game panel, and ignores a late call).
+  s.tapUi("Speed button");
+  battle->surrender();
+  s.frame();
+  s.world.findObjectOfType<game::FieldSpeedButton>()->cycleSpeed();
+  EXPECT_EQ(s.world.prefs().getInt("gameSpeed"), 2);
+  EXPECT_EQ(s.world.time().timeScale(), 0.0f);
 }
 
 TEST(GameScene, AutoplayedRunReportsADecidedBattle) {

@@ -326,6 +326,8 @@ hud = {"name": "Game panel", "components": [{"type": "RectTransform", "anchorMin
            [call("Manager", "levelmenu", "PauseGame")], 22),
     button("Surrender", [1, 1], [-190, -40], [100, 44], [0.5, 0.15, 0.15, 0.9], "Give up",
            [call("Manager", "Manager", "surrender")], 18),
+    button("Speed button", [1, 1], [-260, -94], [70, 40], [0.2, 0.2, 0.25, 0.9], "1\u00d7",
+           [call("Manager", "FieldSpeedButton", "cycleSpeed")], 18),
     button("Settings button", [1, 1], [-100, -94], [150, 40], [0.2, 0.2, 0.25, 0.9], "Settings",
            [call("Settings", "Settings", "openSettingsMenu")], 16),
 ]}
@@ -592,6 +594,7 @@ objects += [
         {"type": "Manager", "destroyCastle": True, "killEnemies": 100, "timeSeconds": 0,
          "menuTapSfx": "sounds/generated/menu_click.wav", "minimap": {"background": "pictures/generated/field/minimap_frame.png", "border": [6, 6, 6, 6]},
          "Minimap": "Minimap", "showMinimap": False},
+        {"type": "FieldSpeedButton"},
         {"type": "EnemySpawner", "enemy": f"{TPL}/Raider.json", "enemy2": f"{TPL}/Brute.json",
          "enemy3": f"{TPL}/Skirmisher.json"},
         {"type": "levelmenu", "pausemenu": "Canvas/Pause menu", "leveltoload": 0, "leveltoRELOAD": "GameScene"}]},
