@@ -227,6 +227,9 @@ TEST_F(HostilePeer, MessagesThatCannotBeDecodedAreDroppedAndNeverRun) {
       {"string not UTF-8", call(5, net_test::kCmdSay.identifier, id, [](auto& w) { w.writeU16(2); w.writeU8(0xC3); w.writeU8(0x28); }),
        "Dropped CmdSay with arguments that cannot be read: string not UTF-8"},
       {"a second hello", raw({0x04, 0x00, 0x01, 0x00}), "Dropped a second hello"},
+      // An owner state is the object id and what the object's behaviours read (nothing, for this one).
+      {"owner state nobody reads", call(9, id, 0), "Dropped an owner state that cannot be read: trailing bytes"},
+      {"owner state of an unknown object", call(9, 999, 0), "Dropped an owner state for unknown object id 999"},
       {"unknown message type", raw({0x04, 0x00, 0x63, 0x00}), "Dropped a message that only a server sends"},
   };
   std::uint64_t dropped = pair.serverNet().messagesDropped();
