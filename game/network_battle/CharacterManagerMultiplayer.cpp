@@ -98,10 +98,24 @@ void CharacterManagerMultiplayer::start() {
   deployWarning1 = findHidden(w, "Unit deploy warning 1");
   deployWarning2 = findHidden(w, "Unit deploy warning 2");
   if (bombButton)
-    if (auto* b = bombButton->getComponent<engine::Button>()) b->onClick.addListener([this] { placeBomb(); });
+    if (auto* b = bombButton->getComponent<engine::Button>()) bombListener_ = b->onClick.addListener([this] { placeBomb(); });
   if (selectButton)
     if (auto* b = selectButton->getComponent<engine::Button>())
-      b->onClick.addListener([this] { selectCharacters(); });
+      selectListener_ = b->onClick.addListener([this] { selectCharacters(); });
+}
+
+void CharacterManagerMultiplayer::onDestroy() {
+  // The interface outlives this player object (a rejoin brings a new one into the same scene): what it
+  // hooked there goes with it.
+  auto unhook = [](engine::GameObject* object, std::uint64_t id) {
+    if (auto* b = object ? object->getComponent<engine::Button>() : nullptr; b && id != 0) b->onClick.removeListener(id);
+  };
+  unhook(bombButton.get(), bombListener_);
+  unhook(selectButton.get(), selectListener_);
+  if (!inWorld()) return;
+  for (auto& built : builtButtons_)
+    if (built) world().destroy(*built);
+  builtButtons_.clear();
 }
 
 void CharacterManagerMultiplayer::buildButtons() {
@@ -110,6 +124,7 @@ void CharacterManagerMultiplayer::buildButtons() {
   for (std::size_t i = 0; i < troops.size(); ++i) {
     Troop& troop = troops[i];
     engine::GameObject& copy = w.instantiate(*button, &characterList->transform());
+    builtButtons_.emplace_back(&copy);
     if (auto* outline = copy.getComponent<engine::Outline>()) {
       outline->effectColor = buttonHighlight;
       outline->setEnabled(i == 0 && highlightSelectedButton);

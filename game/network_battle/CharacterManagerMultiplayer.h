@@ -69,6 +69,7 @@ class CharacterManagerMultiplayer final : public engine::NetworkBehaviour {
   void start() override;
   void update() override;
   void onGUI() override;
+  void onDestroy() override;
 
   void selectUnit(int unit);
   void selectCharacters();
@@ -114,6 +115,9 @@ class CharacterManagerMultiplayer final : public engine::NetworkBehaviour {
   void refreshDisplay();
   void explode(const glm::vec3& point, const char* victims);
   bool mobileDeployAllowed() const;
+  // What start() hooked into the scene's interface, undone when the player object goes.
+  std::uint64_t bombListener_ = 0, selectListener_ = 0;
+  std::vector<engine::Handle<engine::GameObject>> builtButtons_;
 };
 
 struct NetworkBattleState;
