@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstring>
 #include <string>
 
-#include <glm/gtc/type_ptr.hpp>
 
 #include "engine/render/gl/GlShaders.h"
 
@@ -48,7 +46,8 @@ SpriteProgram& GlResources::spriteProgram() {
 
 std::uint32_t InstanceBuffer::add(const glm::mat4& model, const Color& color) {
   MeshInstance& i = instances_.emplace_back();
-  std::memcpy(i.model, glm::value_ptr(model), sizeof i.model);
+  for (int row = 0; row < 3; ++row)
+    for (int column = 0; column < 4; ++column) i.modelRows[row * 4 + column] = model[column][row];
   i.color[0] = color.r;
   i.color[1] = color.g;
   i.color[2] = color.b;
@@ -68,11 +67,11 @@ void InstanceBuffer::upload() {
 void InstanceBuffer::bindFrom(std::uint32_t first) const {
   glBindBuffer(GL_ARRAY_BUFFER, buffer_.get());
   const std::uintptr_t base = static_cast<std::uintptr_t>(first) * sizeof(MeshInstance);
-  for (GLuint column = 0; column < 4; ++column) {
-    glEnableVertexAttribArray(3 + column);
-    glVertexAttribPointer(3 + column, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
-                          reinterpret_cast<void*>(base + column * 4 * sizeof(float)));
-    glVertexAttribDivisor(3 + column, 1);
+  for (GLuint row = 0; row < 3; ++row) {
+    glEnableVertexAttribArray(3 + row);
+    glVertexAttribPointer(3 + row, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                          reinterpret_cast<void*>(base + row * 4 * sizeof(float)));
+    glVertexAttribDivisor(3 + row, 1);
   }
   glEnableVertexAttribArray(7);
   glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),

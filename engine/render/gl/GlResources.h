@@ -20,9 +20,10 @@ struct MeshProgram {
   GLint viewProjection, mainST, texture, lit, ambient, lightDirection, lightColor;
 };
 
-/// What each instance of an instanced mesh draw brings (vertex attributes 3 to 7).
+/// What each instance of an instanced mesh draw brings (vertex attributes 3 to 5 and 7): the top three
+/// rows of its model matrix, and its colour.
 struct MeshInstance {
-  float model[16];
+  float modelRows[12];
   float color[4];
 };
 

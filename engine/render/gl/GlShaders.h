@@ -3,7 +3,8 @@
 // particles, the interface). The version line is added by Program for the context in use.
 namespace engine::gl::shaders {
 
-// Meshes are drawn instanced: each instance brings its model matrix and colour, so renderers that share a
+// Meshes are drawn instanced: each instance brings its model matrix (the three rows of a transform's
+// matrix; the fourth is always 0 0 0 1) and colour, so renderers that share a
 // mesh and a material's look are one draw whatever their colours. The fragment programs are built twice:
 // with BLENDED defined for what blends (nearly clear pixels are dropped), and without for solid meshes,
 // whose pixels are all opaque: a program that never discards lets the depth test run before shading. And
@@ -13,10 +14,9 @@ inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aModel0;
-layout(location = 4) in vec4 aModel1;
-layout(location = 5) in vec4 aModel2;
-layout(location = 6) in vec4 aModel3;
+layout(location = 3) in vec4 aModelRow0;
+layout(location = 4) in vec4 aModelRow1;
+layout(location = 5) in vec4 aModelRow2;
 layout(location = 7) in vec4 aColor;
 uniform mat4 uViewProjection;
 uniform vec4 uMainST;
@@ -27,15 +27,15 @@ out vec2 vUv;
 out vec3 vNormal;
 flat out vec4 vColor;
 void main() {
-  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+  vec4 p = vec4(aPosition, 1.0);
 #ifdef TEXTURED
   vUv = aUv * uMainST.xy + uMainST.zw;
 #endif
   // The inverse transpose of a rotation and scale: each axis divided by its squared length.
-  mat3 m = mat3(model);
+  mat3 m = transpose(mat3(aModelRow0.xyz, aModelRow1.xyz, aModelRow2.xyz));
   vNormal = uLit == 1 ? m * (aNormal / vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]))) : aNormal;
   vColor = aColor;
-  gl_Position = uViewProjection * (model * vec4(aPosition, 1.0));
+  gl_Position = uViewProjection * vec4(dot(aModelRow0, p), dot(aModelRow1, p), dot(aModelRow2, p), 1.0);
 }
 )";
 
@@ -73,10 +73,9 @@ void main() {
 inline constexpr const char* kFlatMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aModel0;
-layout(location = 4) in vec4 aModel1;
-layout(location = 5) in vec4 aModel2;
-layout(location = 6) in vec4 aModel3;
+layout(location = 3) in vec4 aModelRow0;
+layout(location = 4) in vec4 aModelRow1;
+layout(location = 5) in vec4 aModelRow2;
 layout(location = 7) in vec4 aColor;
 uniform mat4 uViewProjection;
 uniform vec4 uMainST;
@@ -86,7 +85,8 @@ out vec2 vUv;
 out vec3 vWorld;
 flat out vec4 vColor;
 void main() {
-  vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
+  vec4 p = vec4(aPosition, 1.0);
+  vec4 world = vec4(dot(aModelRow0, p), dot(aModelRow1, p), dot(aModelRow2, p), 1.0);
 #ifdef TEXTURED
   vUv = aUv * uMainST.xy + uMainST.zw;
 #endif
