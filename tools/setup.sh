@@ -10,7 +10,7 @@ packages=(
   nlohmann-json3-dev libspdlog-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   uuid-dev xvfb xauth
-  iproute2 nftables vde-switch vde-wirefilter
+  iproute2 nftables vde-switch vde-wirefilter python3
   clang libclang-rt-14-dev llvm
 )
 

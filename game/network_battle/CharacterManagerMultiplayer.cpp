@@ -437,6 +437,12 @@ void CharacterManagerMultiplayer::RpcAddTags(NetObjectRef newTroop, const std::s
       if (fill->getComponent<engine::Image>()) setImageColor(fill, color);
       else if (auto* quad = fill->getComponent<engine::Renderer>()) quad->material().setColor(color);
     }
+    // Both sides wear the same kinds: the mark under the feet tells them apart at a glance.
+    if (engine::GameObject* mark = soldier->sideMark.get())
+      if (auto* disc = mark->getComponent<engine::Renderer>()) {
+        const engine::Color drawn = disc->sharedMaterial() ? disc->sharedMaterial()->color() : engine::Color::white();
+        disc->material().setColor(engine::Color(color.r, color.g, color.b, drawn.a));
+      }
   }
 }
 

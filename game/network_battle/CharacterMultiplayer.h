@@ -37,6 +37,8 @@ class CharacterMultiplayer final : public engine::NetworkBehaviour {
   std::string unitType;
   /// The health bar's fill, coloured for its side.
   engine::Handle<engine::GameObject> healthBarFill;
+  /// The disc under the soldier's feet, coloured for its side with the health bar.
+  engine::Handle<engine::GameObject> sideMark;
 
   // Runtime.
   std::string attackTag = "Untagged";

@@ -27,7 +27,8 @@ void registerNetworkBattleTypes() {
       .field("castleStoppingDistance", &C::castleStoppingDistance)
       .field("dieParticles", &C::dieParticles)
       .field("unitType", &C::unitType)
-      .field("healthBarFill", &C::healthBarFill);
+      .field("healthBarFill", &C::healthBarFill)
+      .field("sideMark", &C::sideMark);
   C::registerMessages();
 
   using A = ArcherMultiplayer;

@@ -16,6 +16,7 @@
 #include "engine/net/NetworkManager.h"
 #include "engine/net/NetworkSystem.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/HoldButton.h"
 #include "engine/ui/RectTransform.h"
@@ -223,6 +224,15 @@ TEST(MultiplayerScene, TheFinishedMatchStaysOnTheScreenUntilBack) {
   hostMgr->gold = 100.0f;
   hostMgr->tapAt(glm::vec3(-12.0f, 0.0f, 3.0f), true, false);
   ASSERT_TRUE(match.stepUntil([&] { return match.client->findObjectsOfType<game::CharacterMultiplayer>().size() == 1; }));
+  // The host's soldier wears red underfoot on both screens.
+  for (engine::World* w : {match.host.get(), match.client.get()}) {
+    auto* soldier = w->findObjectOfType<game::CharacterMultiplayer>();
+    ASSERT_NE(soldier->sideMark.get(), nullptr);
+    const engine::Material* drawn = soldier->sideMark->getComponent<engine::Renderer>()->drawnMaterial();
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_EQ(drawn->color().r, 1.0f);
+    EXPECT_EQ(drawn->color().b, 0.0f);
+  }
   for (engine::GameObject* c : match.host->findGameObjectsWithTag("Player 2 castle"))
     c->getComponent<game::Castle>()->lives = 0.0f;
   ASSERT_TRUE(match.stepUntil([&] { return !SceneMatch::net(*match.host).active() && !SceneMatch::net(*match.client).active(); }));

@@ -52,6 +52,7 @@ mats = {
     "pole": f"{MAT}/dark_iron.json",
     "bar_back": f"{MAT}/bar_back.json",
     "bar_fill": material("bar_fill", [1, 1, 1, 1], "unlit"),
+    "side_mark": material("side_mark", [1, 1, 1, 0.7], "unlitTransparent"),
 }
 
 # --- networked soldiers: the field battle's soldiers, made networked ------------------------------------
@@ -71,7 +72,7 @@ def networked_soldier(name):
                           "minAttackDistance": c["minAttackDistance"],
                           "castleStoppingDistance": c["castleStoppingDistance"],
                           "dieParticles": f"{TPL}/DieEffect.json", "unitType": name,
-                          "healthBarFill": f"{name}/Health/Healthbar/Fill"})
+                          "healthBarFill": f"{name}/Health/Healthbar/Fill", "sideMark": f"{name}/Side mark"})
         elif c["type"] == "archer":
             comps.append({"type": "ArcherMultiplayer", "arrow": f"{TPL}/Arrow.json",
                           "arrowSpawner": f"{name}/Arrow spawner", "animationArrow": c["animationArrow"]})
@@ -81,6 +82,9 @@ def networked_soldier(name):
     if not any(c["type"] == "CapsuleCollider" for c in comps):
         comps.append({"type": "CapsuleCollider", "radius": 0.25, "height": 1.3, "center": [0, 1.2, 0]})
     obj["components"] = [{"type": "NetworkIdentity"}, {"type": "NetworkTransform"}] + comps
+    # Coloured for the soldier's side when it is tagged (both sides wear the same kinds).
+    obj["children"].append({"name": "Side mark", "position": [0, 0.04, 0], "rotation": [90, 0, 0], "scale": [1.1, 1.1, 1],
+                            "components": [renderer("disc", mats["side_mark"], sortingOrder=1)]})
     # This battle has no minimap.
     obj["children"] = [c for c in obj["children"] if c["name"] != "Minimap mark"]
     for child in obj["children"]:
