@@ -62,7 +62,8 @@ std::string readFile(const std::string& path) {
 TEST(TwoPrograms, AHostAndAClientPlayAMatchToTheSameEnd) {
   const int port = 20000 + static_cast<int>(getpid() % 20000);
   const std::string common = std::string(GARRISON_EXECUTABLE) + " --headless --autoplay --scene \"Multiplayer quick\"" +
-                             " --frames 30000 --data-dir " + ::testing::TempDir() + "two_programs_";
+                             " --frames 30000 --data-dir " + ::testing::TempDir() + "two_programs_" +
+                             std::to_string(getpid()) + "_";
   auto host = std::async(std::launch::async, [&] {
     return run(common + "host --host --port " + std::to_string(port) + " 2>/dev/null");
   });
