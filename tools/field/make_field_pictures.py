@@ -12,7 +12,8 @@
   textures (each wraps round at its edges);
 - field/banner_player.png, banner_enemy.png: the sides' banners (a white tower on blue, crossed swords on red);
 - field/unit_swordsman.png, unit_spearman.png, unit_paladin.png, unit_bowman.png: the unit buttons'
-  portraits; field/coin.png, sword.png, heart.png: price, damage and lives; field/bomb.png.
+  portraits; field/coin.png, sword.png, heart.png: price, damage and lives; field/bomb.png;
+- field/selection_ring.png, target_marker.png, bomb_reach.png, selection_box.png: the markers.
 """
 import math
 import os
@@ -262,3 +263,43 @@ p.line(20, 10, 25, 5, 1.3, WOOD)
 p.disc(26, 4, 2.5, (255, 170, 40, 255))
 p.disc(26, 4, 1.2, (255, 240, 150, 255))
 p.save("bomb.png")
+
+# --- markers ------------------------------------------------------------------------------------------
+# The selection ring under a chosen soldier, the order's target marker on the ground, the edge of the
+# bomb's reach, and the drag box's frame (nine-sliced: its 3-pixel edge stays sharp at any size).
+def ring(size, outer, inner, colour):
+    p = Pic(size, size)
+    c = (size - 1) / 2
+    for y in range(size):
+        for x in range(size):
+            d = math.hypot(x - c, y - c) / c
+            if inner <= d <= outer:
+                edge = min(d - inner, outer - d) * c
+                a = int(255 * max(0.0, min(1.0, edge / 1.5)))
+                p.put(x, y, colour[:3] + (a,))
+    return p
+
+
+ring(64, 0.98, 0.74, (255, 255, 255, 255)).save("selection_ring.png")
+target = ring(64, 0.98, 0.82, (255, 255, 255, 255))
+t2 = ring(64, 0.5, 0.36, (255, 255, 255, 255))
+for i, px in enumerate(t2.px):
+    if px[3] > target.px[i][3]:
+        target.px[i] = px
+target.disc(31.5, 31.5, 4, (255, 255, 255, 255))
+for x0, y0, x1, y1 in [(31, 0, 33, 14), (31, 50, 33, 64), (0, 31, 14, 33), (50, 31, 64, 33)]:
+    target.rect(x0, y0, x1, y1, (255, 255, 255, 255))
+target.save("target_marker.png")
+reach = ring(128, 0.99, 0.9, (255, 255, 255, 255))
+inside = ring(128, 0.9, 0.0, (255, 255, 255, 70))
+for i, px in enumerate(inside.px):
+    if px[3] and not reach.px[i][3]:
+        reach.px[i] = px
+reach.save("bomb_reach.png")
+
+box = Pic(16, 16, (90, 200, 255, 60))
+for i in range(16):
+    for j in range(3):
+        for x, y in [(i, j), (i, 15 - j), (j, i), (15 - j, i)]:
+            box.put(x, y, (150, 230, 255, 255))
+box.save("selection_box.png")

@@ -84,9 +84,13 @@ mats = {
     "bar_back": material("bar_back", [0.08, 0.08, 0.08, 1], "unlit"),
     "bar_player": material("bar_player", [0.25, 0.95, 0.35, 1], "unlit"),
     "bar_enemy": material("bar_enemy", [1.0, 0.3, 0.2, 1], "unlit"),
-    "select": material("selection_ring", [1.0, 0.95, 0.3, 0.8], "unlitTransparent"),
-    "target": material("order_target", [1.0, 1.0, 1.0, 0.85], "unlitTransparent"),
-    "bomb_range": material("bomb_range", [1.0, 0.25, 0.1, 0.35], "unlitTransparent"),
+    "select": material("selection_ring", [1.0, 0.95, 0.3, 1.0], "unlitTransparent",
+                       mainTexture="pictures/generated/field/selection_ring.png"),
+    "target": material("order_target", [1.0, 1.0, 1.0, 0.95], "unlitTransparent",
+                       mainTexture="pictures/generated/field/target_marker.png"),
+    "bomb_range": material("bomb_range", [1.0, 0.3, 0.1, 0.9], "unlitTransparent",
+                           mainTexture="pictures/generated/field/bomb_reach.png"),
+    "smoke_puff": material("smoke_puff", [1, 1, 1, 1], "unlitTransparent", mainTexture="pictures/generated/effects/smoke.png"),
     "spawn": material("spawn_point", [0.6, 0.1, 0.1, 0.6], "unlitTransparent"),
     "puff": material("puff", [1, 1, 1, 1], "unlitTransparent"),
     "flash": material("flash", [1, 1, 1, 1], "additive"),
@@ -165,7 +169,7 @@ def soldier(name, figure, side, tunic, stats, scale=1.6, extra_children=(), extr
     if not enemy:
         children.append({"name": "selected object", "position": [0, 0.05, 0], "rotation": [90, 0, 0],
                          "scale": [1.6, 1.6, 1], "active": False,
-                         "components": [renderer("disc", mats["select"], sortingOrder=1)]})
+                         "components": [renderer("quad", mats["select"], sortingOrder=1)]})
     children += list(extra_children)
     comps = [
         {"type": "NavMeshAgent", "speed": stats["speed"], "acceleration": 12, "angularSpeed": 360,
@@ -223,18 +227,36 @@ write_json(f"{TPL}/Arrow.json", {"object": {"name": "Arrow", "components": [
         renderer("file", mats["arrow"], meshFile="figures/meshes/arrow.obj")]}]}})
 
 
-def burst(name, color_from, color_to, count, speed, size, life, gravity, mat, lifetime):
+def particles(color_from, color_to, count, speed, size, life, gravity, mat, cone=80, grow=1.8, radius=0.0):
+    return {"type": "ParticleSystem", "looping": False, "duration": 0.1, "rateOverTime": 0, "burstCount": count,
+            "startLifetime": life, "startSpeed": speed, "startSize": size, "endSize": size * grow, "coneAngle": cone,
+            "shapeRadius": radius, "gravity": gravity, "startColor": color_from, "endColor": color_to,
+            "maxParticles": count, "material": mat}
+
+
+def burst(name, first, lifetime, more=()):
+    """A one-shot effect: its bursts (the first on the object, the others on children), gone after `lifetime`."""
     write_json(f"{TPL}/{name}.json", {"object": {"name": name, "components": [
-        {"type": "ParticleSystem", "looping": False, "duration": 0.1, "rateOverTime": 0, "burstCount": count,
-         "startLifetime": life, "startSpeed": speed, "startSize": size, "endSize": size * 1.8, "coneAngle": 80,
-         "gravity": gravity, "startColor": color_from, "endColor": color_to, "maxParticles": count,
-         "material": mat},
-        {"type": "DestroyDelayed", "destroyTime": lifetime}]}})
+        first, {"type": "DestroyDelayed", "destroyTime": lifetime}],
+        "children": [{"name": n, "position": pos, "components": [ps]} for n, pos, ps in more]}})
 
 
-burst("DieEffect", [0.85, 0.85, 0.8, 0.9], [0.5, 0.5, 0.5, 0.0], 14, 2.5, 0.5, 0.9, -1.0, mats["puff"], 1.2)
-burst("NewUnitEffect", [0.5, 0.9, 1.0, 0.9], [0.2, 0.5, 1.0, 0.0], 18, 3.0, 0.35, 0.6, 0.0, mats["flash"], 1.0)
-burst("BombExplosion", [1.0, 0.8, 0.3, 1.0], [0.4, 0.1, 0.05, 0.0], 60, 9.0, 1.4, 1.0, 2.0, mats["flash"], 1.5)
+# A soldier's fall: a grey puff of dust and a few dark bits thrown out and dropping.
+burst("DieEffect", particles([0.85, 0.82, 0.75, 0.9], [0.5, 0.5, 0.5, 0.0], 14, 2.5, 0.7, 0.9, -1.0, mats["smoke_puff"]),
+      1.2, [("Bits", [0, -0.5, 0], particles([0.35, 0.1, 0.08, 1], [0.2, 0.05, 0.05, 0.0], 10, 4.0, 0.25, 0.7, 9.0,
+                                                mats["puff"], cone=60, grow=0.6))])
+# A new soldier: a blue flash rising from a ring on the ground.
+burst("NewUnitEffect", particles([0.5, 0.9, 1.0, 0.9], [0.2, 0.5, 1.0, 0.0], 18, 3.0, 0.35, 0.6, 0.0, mats["flash"]), 1.0,
+      [("Ring", [0, 0.1, 0], particles([0.7, 0.95, 1.0, 1.0], [0.3, 0.6, 1.0, 0.0], 24, 0.6, 0.5, 0.8, -2.5,
+                                       mats["flash"], cone=5, grow=0.4, radius=1.2))])
+# The bomb: a fireball, a ring of dust rolling out over the ground, smoke rising after, and thrown earth.
+burst("BombExplosion", particles([1.0, 0.8, 0.3, 1.0], [0.4, 0.1, 0.05, 0.0], 60, 9.0, 1.6, 1.0, 2.0, mats["flash"]), 3.0,
+      [("Dust ring", [0, 0.3, 0], particles([0.75, 0.65, 0.5, 0.9], [0.6, 0.55, 0.5, 0.0], 40, 10.0, 1.5, 1.2, 0.0,
+                                            mats["smoke_puff"], cone=88, grow=2.5)),
+       ("Smoke", [0, 1.0, 0], particles([0.25, 0.22, 0.2, 0.9], [0.4, 0.4, 0.4, 0.0], 24, 2.5, 2.0, 2.6, -0.6,
+                                        mats["smoke_puff"], cone=30, grow=3.0, radius=2.0)),
+       ("Earth", [0, 0.2, 0], particles([0.35, 0.25, 0.15, 1], [0.3, 0.2, 0.1, 0.6], 30, 12.0, 0.35, 1.4, 18.0,
+                                        mats["puff"], cone=40, grow=1.0, radius=1.0))])
 
 
 # --- the scene ---------------------------------------------------------------------------------------
@@ -554,12 +576,12 @@ for i, x in enumerate([-26, 0, 26]):
                         {"name": "Mark", "position": [0, 0.03, 0], "rotation": [90, 0, 0], "scale": [3, 3, 1],
                          "components": [renderer("disc", mats["spawn"])]}]})
 objects += [
-    {"name": "target", "children": [{"name": "Ring", "position": [0, 0.06, 0], "rotation": [90, 0, 0], "scale": [1.4, 1.4, 1],
-                                     "components": [renderer("disc", mats["target"], sortingOrder=1)]}]},
+    {"name": "target", "children": [{"name": "Ring", "position": [0, 0.06, 0], "rotation": [90, 0, 0], "scale": [2.4, 2.4, 1],
+                                     "components": [renderer("quad", mats["target"], sortingOrder=1)]}]},
     {"name": "Bomb range", "position": [0, 75, 0], "rotation": [90, 0, 0], "components": [
         {"type": "Light", "lightType": "spot", "color": [1, 0.4, 0.2, 1], "intensity": 3, "range": 90, "spotAngle": 12}],
      "children": [{"name": "Area", "position": [0, 0, 74.9], "scale": [12, 12, 1],
-                   "components": [renderer("disc", mats["bomb_range"], sortingOrder=1)]}]},
+                   "components": [renderer("quad", mats["bomb_range"], sortingOrder=1)]}]},
     # The whole field from straight above, into the box the battle frames in the lower right corner.
     {"name": "Battle music", "components": [
         {"type": "AudioSource", "clip": f"{SND}/field_music_loop.wav", "loop": True, "volume": 0.45}]},
@@ -585,7 +607,7 @@ objects += [
          "troops": [{"deployableTroops": f"{TPL}/{n}.json", "troopCosts": p} for n, p, _ in UNITS],
          "troopButtons": [f"Canvas/Game panel/Character panel/Character buttons/{n} button" for n, _, _ in UNITS],
          "highlightSelectedButton": True, "buttonHighlight": [1, 0.95, 0.2, 1],
-         "rectangleStyle": {"backgroundColor": [0.4, 0.8, 1.0, 0.25]},
+         "rectangleStyle": {"background": "pictures/generated/field/selection_box.png", "border": [3, 3, 3, 3]},
          "cursorTexture": "pictures/generated/field/cursor_deploy.png",
          "cursorTexture1": "pictures/generated/field/cursor_select.png",
          "newUnitEffect": f"{TPL}/NewUnitEffect.json", "bombLoadingSpeed": 0.05, "BombRange": 12,
