@@ -79,6 +79,12 @@ void GameManagerMultiplayer::onSerializeCatchUp(engine::NetWriter& out) {
   const auto castles = ownCastles();
   out.writePacked(static_cast<std::uint32_t>(castles.size()));
   for (Castle* castle : castles) out.writeFloat(castle->lives);
+  // The strength the bars measure against, as the host's own match logic took it at the start (0 on a
+  // server without a player: the joining program takes its own).
+  float reference = 0.0f;
+  for (auto* match : world().findObjectsOfType<GameManagerMultiplayer>())
+    if (match->isLocalPlayer()) reference = match->player1CastleStrengthStart;
+  out.writeFloat(reference);
 }
 
 void GameManagerMultiplayer::onDeserializeCatchUp(engine::NetReader& in) {
@@ -89,9 +95,12 @@ void GameManagerMultiplayer::onDeserializeCatchUp(engine::NetReader& in) {
     in.fail("a castle count that does not fit");
     return;
   }
+  const float reference = in.readFloat();
+  if (!in.ok()) return;
   const auto castles = ownCastles();
   for (std::size_t i = 0; i < castles.size() && i < lives.size(); ++i)
     if (std::isfinite(lives[i])) castles[i]->lives = lives[i];
+  if (std::isfinite(reference) && reference > 0.0f) strengthReference_ = reference;
 }
 
 std::string GameManagerMultiplayer::durationText(float seconds) {
@@ -164,7 +173,9 @@ void GameManagerMultiplayer::start() {
   state.battleEnded = false;
   state.toldWhyStopped = false;
   GetCastleStrength();
-  player1CastleStrengthStart = player2CastleStrengthStart = player1CastleStrength;
+  // A program that joined mid-match measures against the strength the match started with, not what is left.
+  player1CastleStrengthStart = player2CastleStrengthStart =
+      strengthReference_ > 0.0f ? strengthReference_ : player1CastleStrength;
 }
 
 void GameManagerMultiplayer::GetCastleStrength() {

@@ -63,6 +63,8 @@ class GameManagerMultiplayer final : public engine::NetworkBehaviour {
   void tagSide(const char* castleTag, bool red);
   void resultFade();
   std::vector<Castle*> ownCastles() const;
+  // From the host when this program joined: the castle strength the match started with (0: none).
+  float strengthReference_ = 0.0f;
   // Real seconds since the freeze at the end, while the host waits to stop (-1: not waiting).
   float stopClock_ = -1.0f;
   static constexpr float kStopDelay = 0.4f;

@@ -101,6 +101,7 @@ TEST_F(Rejoin, ADroppedClientTakesBackItsPlayerSoldiersAndGold) {
   }();
   // What the host's copies have been through, which the rejoining program does not know by itself.
   castleOf(b.match(b.host, false))->lives = 70.0f;
+  castleOf(b.match(b.host, true))->lives = 60.0f;
   soldier->lives = 35.0f;
   ASSERT_TRUE(b.stepUntil([&] {
     const float gold = b.manager(b.client, true)->gold;
@@ -133,6 +134,8 @@ TEST_F(Rejoin, ADroppedClientTakesBackItsPlayerSoldiersAndGold) {
   EXPECT_EQ(b.soldierIn(b.client, soldierId)->lives, 35.0f);
   EXPECT_EQ(b.manager(b.client, true)->gold, gold);
   EXPECT_EQ(castleOf(b.match(b.client, true))->lives, 70.0f);
+  EXPECT_EQ(castleOf(b.match(b.client, false))->lives, 60.0f);
+  EXPECT_EQ(b.match(b.client, true)->player2CastleStrengthStart, 100.0f) << "the bars measure against the start";
   EXPECT_TRUE(log.contains("took back the place of connection 1 in the match"));
 
   // The match goes on: game time runs again on the host, and the client's commands count.
