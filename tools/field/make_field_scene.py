@@ -365,8 +365,27 @@ def panel(name, title, title_color, body, buttons, active=True):
                                                            image([0.05, 0.07, 0.1, 0.92])], "children": kids}
 
 
+# The battle's goals (the battle manager's level data below) and the briefing that tells them.
+GOALS = {"destroyCastle": True, "killEnemies": 100, "timeSeconds": 0}
+
+
+def briefing(goals):
+    ways = []
+    if goals["destroyCastle"]:
+        ways.append("destroy both enemy castles")
+    if goals["killEnemies"] > 0 and goals["timeSeconds"] > 0:
+        ways.append(f"kill {goals['killEnemies']} enemies and hold out {goals['timeSeconds']} seconds")
+    elif goals["killEnemies"] > 0:
+        ways.append(f"kill {goals['killEnemies']} enemies")
+    elif goals["timeSeconds"] > 0:
+        ways.append(f"hold out {goals['timeSeconds']} seconds")
+    text_ = ("\nor ".join(ways) + ".") if ways else ""
+    text_ = text_[:1].upper() + text_[1:]
+    return text_ + "\nKeep your own castles standing."
+
+
 pause = panel("Pause menu", "Battle briefing", (1, 0.85, 0.3, 1), [
-    {"name": "Mission", "components": [rect([0.5, 0.5], [0, 20], [560, 160]), text("", 28, (1, 1, 1, 1))]}],
+    {"name": "Mission", "components": [rect([0.5, 0.5], [0, 20], [560, 160]), text(briefing(GOALS), 26, (1, 1, 1, 1))]}],
     [("Continue", [call("Manager", "levelmenu", "gameContinue")]), ("Home", [call("Manager", "levelmenu", "home")]),
      ("Replay", [call("Manager", "levelmenu", "replay")]), ("Levels", [call("Manager", "levelmenu", "nextlevel")])],
     active=False)
@@ -613,7 +632,7 @@ objects += [
          "newUnitEffect": f"{TPL}/NewUnitEffect.json", "bombLoadingSpeed": 0.05, "BombRange": 12,
          "bombExplosion": f"{TPL}/BombExplosion.json", "bombSound": SOUNDS["bomb"], "goldSound": SOUNDS["gold"],
          "addedGold500Text": "Canvas/Game panel/added 200 gold text"},
-        {"type": "Manager", "destroyCastle": True, "killEnemies": 100, "timeSeconds": 0,
+        {"type": "Manager", **GOALS,
          "menuTapSfx": "sounds/generated/menu_click.wav", "minimap": {"background": "pictures/generated/field/minimap_frame.png", "border": [6, 6, 6, 6]},
          "Minimap": "Minimap", "showMinimap": False},
         {"type": "FieldSpeedButton"},
