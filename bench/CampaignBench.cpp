@@ -17,6 +17,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Clone.h"
 #include "engine/core/LevelLoader.h"
+#include "engine/core/ObjectArena.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Template.h"
@@ -228,6 +229,7 @@ void runFrames(benchmark::State& state, Battlefield& field) {
   state.counters["convoys"] = static_cast<double>(field.world.findGameObjectsWithTag("Troop").size());
   state.counters["bases"] = static_cast<double>(field.world.findGameObjectsWithTag("Base").size());
   state.counters["canvases"] = static_cast<double>(field.world.findObjectsOfType<engine::Canvas>().size());
+  state.counters["arena_MB"] = static_cast<double>(engine::arena::liveChunks() * engine::arena::kChunkBytes) / 1e6;
   state.counters["us_per_convoy"] = median * 1000.0 / static_cast<double>(std::max(field.wanted, 1));
 }
 

@@ -47,13 +47,10 @@ class Component : public Object {
   friend class TypeRegistry;
   friend void setTypeName(Component& component, std::string name);
 
+  // What the frame's walks read of every component comes first, on the object's first cache line.
   GameObject* owner_ = nullptr;
   // Set when the component joins a world (its object's, once that object is in one).
   World* world_ = nullptr;
-  std::uint64_t order_ = 0;
-  // The world's list of live sets this component's type belongs to.
-  const void* sets_ = nullptr;
-  std::string typeName_;
   bool enabled_ = true;
   bool awoken_ = false;
   // True between an onEnable and the matching onDisable.
@@ -61,6 +58,10 @@ class Component : public Object {
   bool removalRequested_ = false;
   // Taken out of its world (handles cleared); freed at the end of the removal pass.
   bool gone_ = false;
+  std::uint64_t order_ = 0;
+  // The world's list of live sets this component's type belongs to.
+  const void* sets_ = nullptr;
+  std::string typeName_;
 };
 
 }  // namespace engine

@@ -5,6 +5,8 @@
 #include <memory>
 #include <type_traits>
 
+#include "engine/core/ObjectArena.h"
+
 namespace engine {
 
 class Object;
@@ -17,12 +19,17 @@ struct LifeCell {
 /// Base of everything a handle can name (game objects and components).
 class Object {
  public:
-  Object() : cell_(std::make_shared<LifeCell>(LifeCell{this})) {}
+  // The cell is made right after the object, from the same arena, so the two sit side by side.
+  Object() : cell_(std::allocate_shared<LifeCell>(arena::Allocator<LifeCell>{}, LifeCell{this})) {}
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
   virtual ~Object() { cell_->target = nullptr; }
 
   const std::shared_ptr<LifeCell>& lifeCell() const { return cell_; }
+
+  // Objects and components come from the arena (see ObjectArena.h), in the order they are made.
+  static void* operator new(std::size_t bytes) { return arena::allocate(bytes); }
+  static void operator delete(void* p) noexcept { arena::release(p); }
 
  private:
   std::shared_ptr<LifeCell> cell_;

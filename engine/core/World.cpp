@@ -329,6 +329,19 @@ void World::setFrontInputSeparate(bool separate) {
   }
 }
 
+void World::runHook(const std::vector<Behaviour*>& list, void (Behaviour::*hook)()) {
+  // With thousands of behaviours the walk waits on memory more than on the hooks: the behaviour a few
+  // places ahead is fetched while this one runs. Indexed, and bounded by the size at the start: a hook
+  // may add behaviours, which first run in the next frame.
+  constexpr std::size_t kHeaderAhead = 8, kBlockAhead = 4;
+  for (std::size_t i = 0, n = list.size(); i < n; ++i) {
+    if (i + kHeaderAhead < n) arena::prefetchHeader(list[i + kHeaderAhead]);
+    if (i + kBlockAhead < n) arena::prefetchBlock(list[i + kBlockAhead]);
+    Behaviour* b = list[i];
+    if (b && b->started_ && b->live_) (b->*hook)();
+  }
+}
+
 void World::frame(double realSeconds) {
   inFrame_ = true;
   const double dt = std::clamp(realSeconds, 0.0, Time::kMaxFrameSeconds);
@@ -342,16 +355,10 @@ void World::frame(double realSeconds) {
   runStarts();
   runFixedSteps();
 
-  for (std::size_t i = 0, n = updateList_.size(); i < n; ++i) {
-    Behaviour* b = updateList_[i];
-    if (b && b->started_ && b->live_) b->update();
-  }
+  runHook(updateList_, &Behaviour::update);
   resumeRoutines();
   runInvokes();
-  for (std::size_t i = 0, n = lateList_.size(); i < n; ++i) {
-    Behaviour* b = lateList_[i];
-    if (b && b->started_ && b->live_) b->lateUpdate();
-  }
+  runHook(lateList_, &Behaviour::lateUpdate);
 
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->render(*this);
   for (std::size_t i = 0, n = guiList_.size(); i < n; ++i) {
@@ -397,10 +404,7 @@ void World::runFixedSteps() {
     ++steps;
     ++fixedStepsRun_;
     time_.inFixedStep_ = true;
-    for (std::size_t i = 0, n = fixedList_.size(); i < n; ++i) {
-      Behaviour* b = fixedList_[i];
-      if (b && b->started_ && b->live_) b->fixedUpdate();
-    }
+    runHook(fixedList_, &Behaviour::fixedUpdate);
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->fixedStep(*this);
     time_.inFixedStep_ = false;
   }

@@ -239,6 +239,7 @@ class World {
   void registerObject(GameObject& object);
   void runStarts();
   void runFixedSteps();
+  void runHook(const std::vector<Behaviour*>& list, void (Behaviour::*hook)());
   void resumeRoutines();
   void runInvokes();
   void processRemovals();

@@ -10,6 +10,9 @@
 namespace engine {
 
 void ParticleSystem::awake() {
+  // Room for a small effect's every particle at once, made now so that it lands beside this component.
+  constexpr int kReservedAtMost = 64;
+  if (maxParticles > 0 && maxParticles <= kReservedAtMost) particles_.reserve(static_cast<std::size_t>(maxParticles));
   if (playOnAwake) play();
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Color.h"
+#include "engine/core/ObjectArena.h"
 #include "engine/render/Material.h"
 
 namespace engine {
@@ -18,6 +19,9 @@ struct Particle {
   float lifetime = 1.0f;
   float size = 1.0f;
 };
+
+// Kept in the object arena, next to the effect that owns them (see ObjectArena.h).
+using ParticleList = std::vector<Particle, arena::Allocator<Particle>>;
 
 class ParticleSystem final : public Behaviour {
  public:
@@ -61,7 +65,7 @@ class ParticleSystem final : public Behaviour {
   /// Playing, or particles still alive.
   bool isAlive() const { return playing_ || !particles_.empty(); }
   int particleCount() const { return static_cast<int>(particles_.size()); }
-  const std::vector<Particle>& particles() const { return particles_; }
+  const ParticleList& particles() const { return particles_; }
   /// Colour and size of a particle at its age.
   Color colorOf(const Particle& p) const;
   float sizeOf(const Particle& p) const;
@@ -69,7 +73,7 @@ class ParticleSystem final : public Behaviour {
   void emit(int count);
 
  private:
-  std::vector<Particle> particles_;
+  ParticleList particles_;
   bool playing_ = false;
   float cycleTime_ = 0.0f;
   float emitDebt_ = 0.0f;

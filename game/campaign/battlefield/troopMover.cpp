@@ -172,9 +172,16 @@ bool troopMover::waypointAt(std::size_t i, glm::vec3& position) {
   if (waypointPositions_.size() != waypoints.size()) {
     waypointPositions_.clear();
     for (const auto& w : waypoints) waypointPositions_.push_back(w ? w->position() : glm::vec3(0.0f));
+    headingFor_ = -1;
   }
-  if (!waypoints[i]) return false;
-  position = waypointPositions_[i];
+  // The point driven to is kept beside the rest of the convoy, so a step reads no list.
+  if (headingFor_ != static_cast<int>(i)) {
+    headingFor_ = static_cast<int>(i);
+    headingPoint_ = waypoints[i];
+    headingPosition_ = waypointPositions_[i];
+  }
+  if (!headingPoint_) return false;
+  position = headingPosition_;
   return true;
 }
 

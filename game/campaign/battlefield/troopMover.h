@@ -99,6 +99,10 @@ class troopMover final : public engine::Behaviour {
 
   engine::Handle<engine::Renderer> bodyRenderer_;
   std::vector<glm::vec3> waypointPositions_;
+  // The waypoint being driven to (its index, the point and where it stands).
+  int headingFor_ = -1;
+  engine::Handle<engine::Transform> headingPoint_;
+  glm::vec3 headingPosition_{0.0f};
   int shownCell_ = -1;
   engine::Handle<engine::TextMesh> counterText_;
   int shownPower_ = -1;
