@@ -17,6 +17,7 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextMesh.h"
+#include "engine/render/gl/DrawOrder.h"
 #include "engine/render/gl/NavDebugDraw.h"
 #include "engine/render/gl/TextLayout.h"
 #include "engine/ui/UiSystem.h"
@@ -24,28 +25,6 @@
 namespace engine::gl {
 
 namespace {
-
-// The six planes of what a camera sees, from its view-projection matrix, each facing inwards.
-struct Frustum {
-  explicit Frustum(const glm::mat4& m) {
-    auto row = [&](int i) { return glm::vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
-    for (int i = 0; i < 3; ++i) {
-      planes[2 * i] = row(3) + row(i);
-      planes[2 * i + 1] = row(3) - row(i);
-    }
-    for (auto& p : planes) {
-      const float length = glm::length(glm::vec3(p));
-      p = length > 0.0f ? p / length : glm::vec4(0, 0, 0, 1);
-    }
-  }
-  /// Whether a sphere (world units) is at least partly inside.
-  bool touches(const glm::vec3& centre, float radius) const {
-    for (const auto& p : planes)
-      if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
-    return true;
-  }
-  glm::vec4 planes[6];
-};
 
 // Glyphs of world text are drawn from this raster size and scaled to the text's world size.
 constexpr int kWorldTextPixels = 48;
@@ -392,21 +371,20 @@ void SceneRenderer::renderCamera(World& world, const Camera* camera, bool isMain
   // (pictures with alpha, colours below 1) after them, back to front, so their edges blend over what lies
   // behind. Transparent items keep their back-to-front order; neighbours that match still share a draw.
   // Ties go by creation order (then the order of the object's components).
+  // One key per item: queue, soft edges, batch (solid items), then depth (back to front for soft edges).
   opaqueKeys_.resize(opaque_.size());
   for (std::size_t i = 0; i < opaque_.size(); ++i) {
     const Item& item = opaque_[i];
     const bool softEdges = item.blend == Blend::Alpha;
     const auto queue = static_cast<std::uint64_t>(std::clamp(item.queue, -32768, 32767) + 32768);
-    opaqueKeys_[i] = {queue << 40 | std::uint64_t{softEdges} << 39 | (softEdges ? 0 : item.batch),
-                      softEdges ? -item.depth : item.depth, static_cast<std::uint32_t>(i)};
+    const std::uint64_t batch = softEdges ? 0 : std::min<std::uint64_t>(item.batch, 0x7FFF);
+    opaqueKeys_[i] = {queue << 48 | std::uint64_t{softEdges} << 47 | batch << 32 |
+                          orderedBits(softEdges ? -item.depth : item.depth),
+                      static_cast<std::uint32_t>(i)};
   }
-  std::sort(opaqueKeys_.begin(), opaqueKeys_.end(), [](const SortKey& a, const SortKey& b) {
-    if (a.group != b.group) return a.group < b.group;
-    if (a.depth != b.depth) return a.depth < b.depth;
-    return a.index < b.index;
-  });
+  sortByKey(opaqueKeys_, sortScratch_);
   opaqueOrder_.resize(opaque_.size());
-  for (std::size_t i = 0; i < opaque_.size(); ++i) opaqueOrder_[i] = opaqueKeys_[i].index;
+  for (std::size_t i = 0; i < opaque_.size(); ++i) opaqueOrder_[i] = opaqueKeys_[i].second;
   transparentOrder_.resize(transparent_.size());
   for (std::size_t i = 0; i < transparent_.size(); ++i) transparentOrder_[i] = static_cast<std::uint32_t>(i);
   std::sort(transparentOrder_.begin(), transparentOrder_.end(), [this](std::uint32_t ia, std::uint32_t ib) {

@@ -94,12 +94,8 @@ class SceneRenderer final : public System {
   std::vector<std::uint64_t> textObjects_;
   // Drawing order of the two lists (indices into them).
   std::vector<std::uint32_t> opaqueOrder_, transparentOrder_;
-  struct SortKey {
-    std::uint64_t group;
-    float depth;
-    std::uint32_t index;
-  };
-  std::vector<SortKey> opaqueKeys_;
+  // Drawing keys of the solid items with their indices, and room to sort them.
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> opaqueKeys_, sortScratch_;
 
   // This frame's looks, found through a small table in front of a map (most items repeat a few looks).
   struct LookKey {
