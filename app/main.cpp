@@ -67,6 +67,9 @@ int main(int argc, char** argv) {
       ->check(CLI::PositiveNumber);
   app.add_option("--replay", options.replay,
                  "Play back a replay file (headless: to its end, with the usual report; window: with its controls)");
+  app.add_option("--replay-at", options.replayAt,
+                 "With --replay: the frame to stop at (headless) or to open the replay at, paused (window)")
+      ->check(CLI::NonNegativeNumber);
   app.add_flag("--dev", options.dev, "Developer shortcuts (such as the result board's W key)");
   app.add_option("--host-platform", options.hostPlatform, "Desktop host: phone maker to report (MI, VIVO, OPPO)")
       ->check(CLI::IsMember({"MI", "VIVO", "OPPO"}));

@@ -38,6 +38,7 @@ struct RunOptions {
   std::string difficulty;         // the campaign's difficulty to store before the first scene (empty: as saved)
   int fieldLevel = 0;             // the field battle's level to play, stored before the first scene (0: as saved)
   std::string replay;             // a replay file this run plays back instead of a game of its own
+  long long replayAt = -1;        // the replay's frame to stop at (headless) or to open paused at (window)
 };
 
 /// Shows frames and delivers input: the window, or nothing at all (headless).
@@ -52,6 +53,8 @@ class FrontEnd {
   virtual double frameSeconds() = 0;
   /// After the frame: show it.
   virtual void present(World&) {}
+  /// Draws the world as it stands, without running a frame (a paused replay), ready for present().
+  virtual void redraw(World&) {}
   /// Saves the last frame as PNG; false (with a log line) when it cannot.
   virtual bool saveScreenshot(World&, const std::string& path) { (void)path; return false; }
 };

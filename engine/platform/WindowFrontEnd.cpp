@@ -138,6 +138,8 @@ class WindowFrontEnd final : public FrontEnd {
     lastPresent_ = SDL_GetPerformanceCounter();
   }
 
+  void redraw(World& world) override { renderer_->render(world); }
+
   bool saveScreenshot(World& world, const std::string& path) override {
     if (pixels_.empty()) {
       // The loop ended before the frame that was to be kept: draw the world as it is now.

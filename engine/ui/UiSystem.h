@@ -60,6 +60,10 @@ class UiSystem final : public System {
 
   /// What to draw this frame (rebuilt after each onGUI pass).
   const UiDrawList& drawList() const { return drawList_; }
+  /// Drawn over everything else, in the same screen space; its owner (a replay's controls) fills it and
+  /// keeps it up, frame or no frame.
+  UiDrawList& overlay() { return overlay_; }
+  const UiDrawList& overlay() const { return overlay_; }
   /// The immediate-mode pass of this world (engine::gui records into it).
   GuiContext& gui() { return *gui_; }
 
@@ -95,6 +99,7 @@ class UiSystem final : public System {
   glm::vec2 firstMousePosition_{-1.0f};
   Handle<GameObject> selected_;
   UiDrawList drawList_;
+  UiDrawList overlay_;
   std::unique_ptr<GuiContext> gui_;
 };
 

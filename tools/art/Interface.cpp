@@ -44,6 +44,16 @@ Sdf soundOnIcon() {
   };
   return unite({speaker(), intersect(ring(V2(0.02f, 0), 0.2f, 0.05f), waves), intersect(ring(V2(0.02f, 0), 0.36f, 0.05f), waves)});
 }
+// Two chevrons side by side: faster.
+Sdf fastIcon() {
+  auto head = [](float x) { return polygon({V2(x - 0.24f, -0.36f), V2(x + 0.2f, 0), V2(x - 0.24f, 0.36f)}); };
+  return unite(head(-0.14f), head(0.26f));
+}
+// A flag on its pole: the player takes the level on from here.
+Sdf takeOverIcon() {
+  return unite(box(V2(-0.3f, 0.02f), V2(0.045f, 0.44f), 0.02f),
+               polygon({V2(-0.26f, -0.42f), V2(0.42f, -0.26f), V2(-0.26f, -0.06f)}));
+}
 Sdf soundOffIcon() {
   return unite({speaker(), segment(V2(0.12f, -0.14f), V2(0.4f, 0.14f), 0.055f), segment(V2(0.12f, 0.14f), V2(0.4f, -0.14f), 0.055f)});
 }
@@ -281,6 +291,10 @@ void writeInterface(const std::string& dir) {
   wideButton(replayIcon(), amber).savePng(dir + "/board_button_replay.png");
   wideButton(menuIcon(), blue).savePng(dir + "/board_button_menu.png");
   panel(768, 512, true).savePng(dir + "/pause_panel.png");
+  // A watched replay's controls.
+  roundButton(fastIcon(), amber).savePng(dir + "/button_speed.png");
+  wideButton(takeOverIcon(), red).savePng(dir + "/board_button_take_over.png");
+  panel(1024, 128, false).savePng(dir + "/replay_bar.png");
   resultBoard().savePng(dir + "/result_board.png");
   goldBadge().savePng(dir + "/gold_badge.png");
   for (int i = 0; i < 6; ++i) {

@@ -2,6 +2,7 @@
 // What the scene and the interface drawing share: the context kind, caches of pictures, glyphs and
 // meshes, the programs and the per-frame vertex stream. Made once the GL context is current; each program
 // is compiled when it is first drawn with.
+#include "engine/render/ScreenFit.h"
 #include <memory>
 
 #include "engine/render/gl/GlProgram.h"
@@ -59,6 +60,16 @@ struct GlResources {
   SpriteProgram& spriteProgram();
   StreamBuffer stream;
   InstanceBuffer instances;
+  /// Where the world's screen sits in the window (identity unless a replay keeps its recorded size).
+  ScreenFit fit;
+  void viewport(float x, float y, float w, float h) const {
+    const glm::ivec4 r = fit.rect(x, y, w, h);
+    glViewport(r.x, r.y, r.z, r.w);
+  }
+  void scissor(float x, float y, float w, float h) const {
+    const glm::ivec4 r = fit.rect(x, y, w, h);
+    glScissor(r.x, r.y, std::max(r.z, 0), std::max(r.w, 0));
+  }
 
  private:
   // By flat-lit, blended, then textured.

@@ -197,7 +197,7 @@ int InterfacePainter::paint(const UiDrawList& list, glm::vec2 screen) {
   }
   res_.stream.upload();
 
-  glViewport(0, 0, static_cast<GLsizei>(screen.x), static_cast<GLsizei>(screen.y));
+  res_.viewport(0, 0, screen.x, screen.y);
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   setBlend(Blend::Alpha);
@@ -213,8 +213,7 @@ int InterfacePainter::paint(const UiDrawList& list, glm::vec2 screen) {
       glEnable(GL_SCISSOR_TEST);
       const float x0 = std::floor(b.clip->x), y0 = std::floor(b.clip->y);
       const float x1 = std::ceil(b.clip->x + b.clip->width), y1 = std::ceil(b.clip->y + b.clip->height);
-      glScissor(static_cast<GLint>(x0), static_cast<GLint>(y0), static_cast<GLsizei>(std::max(x1 - x0, 0.0f)),
-                static_cast<GLsizei>(std::max(y1 - y0, 0.0f)));
+      res_.scissor(x0, y0, std::max(x1 - x0, 0.0f), std::max(y1 - y0, 0.0f));
     } else {
       glDisable(GL_SCISSOR_TEST);
     }

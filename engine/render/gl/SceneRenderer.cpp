@@ -143,7 +143,16 @@ void SceneRenderer::render(World& world) {
   QualitySettings& quality = QualitySettings::of(world);
   res_->textures.applyQuality(quality.masterTextureLimit, quality.anisotropicFiltering);
   const glm::vec2 screen = world.input().screenSize();
-  glViewport(0, 0, static_cast<GLsizei>(screen.x), static_cast<GLsizei>(screen.y));
+  res_->fit = ScreenFit::of(screen, world.frontInput().screenSize());
+  if (res_->fit.scale != 1.0f || res_->fit.offset != glm::vec2(0.0f)) {
+    // The bars beside a picture kept at another size.
+    const glm::vec2 window = world.frontInput().screenSize();
+    glViewport(0, 0, static_cast<GLsizei>(window.x), static_cast<GLsizei>(window.y));
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  res_->viewport(0, 0, screen.x, screen.y);
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_TRUE);
@@ -160,7 +169,7 @@ void SceneRenderer::render(World& world) {
   if (cameras_.empty()) return;
   const Camera* main = Camera::main(world);
   for (Camera* camera : cameras_) renderCamera(world, camera, camera == main);
-  glViewport(0, 0, static_cast<GLsizei>(screen.x), static_cast<GLsizei>(screen.y));
+  res_->viewport(0, 0, screen.x, screen.y);
   glDisable(GL_SCISSOR_TEST);
 }
 
@@ -170,10 +179,10 @@ void SceneRenderer::renderCamera(World& world, const Camera* camera, bool isMain
   const glm::vec4 area = camera->pixelRect();
   const glm::ivec4 pixels(std::lround(area.x), std::lround(area.y), std::max(1L, std::lround(area.z)),
                           std::max(1L, std::lround(area.w)));
-  glViewport(pixels.x, pixels.y, pixels.z, pixels.w);
+  res_->viewport(pixels.x, pixels.y, pixels.z, pixels.w);
   const bool partial = !camera->fullScreen();
   if (partial) {
-    glScissor(pixels.x, pixels.y, pixels.z, pixels.w);
+    res_->scissor(pixels.x, pixels.y, pixels.z, pixels.w);
     glEnable(GL_SCISSOR_TEST);
   }
   glDepthMask(GL_TRUE);
@@ -448,7 +457,7 @@ void SceneRenderer::drawItems(const std::vector<Item>& items, const std::vector<
   };
   bool clipping = false;
   glDisable(GL_SCISSOR_TEST);
-  if (view.clip) glScissor(view.clipRect.x, view.clipRect.y, view.clipRect.z, view.clipRect.w);
+  if (view.clip) res_->scissor(view.clipRect.x, view.clipRect.y, view.clipRect.z, view.clipRect.w);
   for (std::size_t at = 0; at < order.size(); ++at) {
     const Item& item = items[order[at]];
     const bool clip = view.clip && item.order > view.backdropOrder;
@@ -624,7 +633,11 @@ glm::mat4 SceneRenderer::worldMatrix(const Transform& t) {
 }
 
 void SceneRenderer::drawInterface(World& world) {
-  if (auto* ui = world.system<UiSystem>()) drawList(ui->drawList(), world.input().screenSize());
+  res_->fit = ScreenFit::of(world.input().screenSize(), world.frontInput().screenSize());
+  if (auto* ui = world.system<UiSystem>()) {
+    drawList(ui->drawList(), world.input().screenSize());
+    if (!ui->overlay().commands.empty()) drawList(ui->overlay(), world.input().screenSize());
+  }
 }
 
 void SceneRenderer::drawList(const UiDrawList& list, glm::vec2 screenSize) {

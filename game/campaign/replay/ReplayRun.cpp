@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
 #include "game/campaign/replay/ReplayPlayer.h"
+#include "game/campaign/replay/ReplayRecorder.h"
 #include "game/campaign/replay/ReplaySession.h"
 #include "game/campaign/replay/ReplayViewer.h"
 
@@ -27,8 +28,9 @@ int runReplay(const engine::RunOptions& options, std::shared_ptr<const Replay> r
     std::cerr << "error: " << e.what() << "\n";
     return 1;
   }
-  if (!options.headless) return watchReplay(*session, *frontEnd, options);
-  while (!session->player().atEnd()) {
+  if (!options.headless) return watchReplay(*session, *frontEnd, options, options.replayAt);
+  const std::uint64_t stopAt = options.replayAt >= 0 ? static_cast<std::uint64_t>(options.replayAt) : session->frameCount();
+  while (!session->player().atEnd() && session->frame() < stopAt) {
     if (!frontEnd->pumpEvents(session->world())) break;
     if (!session->step()) break;
     frontEnd->present(session->world());
@@ -38,6 +40,8 @@ int runReplay(const engine::RunOptions& options, std::shared_ptr<const Replay> r
   int code = 0;
   if (player.divergedAt()) {
     std::cout << "replay diverged at frame " << *player.divergedAt() << std::endl;
+    if (replay->build != replayBuild())
+      std::cout << "replay: recorded by build " << replay->build << ", played by build " << replayBuild() << std::endl;
     code = kReplayDiverged;
   }
   engine::World& world = session->world();
