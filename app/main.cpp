@@ -18,6 +18,7 @@
 #include "game/Registration.h"
 #include "game/campaign/replay/ReplayFile.h"
 #include "game/campaign/replay/ReplayRun.h"
+#include "game/campaign/replay/replayList.h"
 
 namespace {
 // CLI11's ranges let NaN through (every comparison with it is false), so number options also say "finite".
@@ -192,8 +193,34 @@ int main(int argc, char** argv) {
   }
   try {
     if (!frontEnd) frontEnd = engine::makeHeadlessFrontEnd(options);
-    if (replay) return game::runReplay(options, replay, std::move(frontEnd));
-    const int code = engine::Application::run(options, std::move(frontEnd));
+    if (replay) {
+      bool back = false;
+      const int code = game::runReplay(options, replay, *frontEnd, &back);
+      if (!back) return code;
+      options.scene = "menu-c#";
+    }
+    // A replay chosen in the campaign menu ends the game's run; the window then shows it, and its Back
+    // button returns to the menu.
+    std::string chosen;
+    engine::Application::addRunEndHook([&chosen](engine::World& world) { chosen = game::takeReplayRequest(world); });
+    int code = 0;
+    for (;;) {
+      chosen.clear();
+      code = engine::Application::run(options, *frontEnd);
+      if (chosen.empty()) break;
+      engine::RunOptions watch = options;
+      watch.replay = chosen;
+      watch.replayAt = -1;
+      bool back = false;
+      try {
+        code = game::runReplay(watch, std::make_shared<const game::Replay>(game::loadReplay(chosen)), *frontEnd, &back);
+      } catch (const game::ReplayError& e) {
+        std::cerr << "garrison: " << e.what() << "\n";
+        back = true;
+      }
+      if (!back) break;
+      options.scene = "menu-c#";
+    }
     if (window.timings) std::cout << window.timings->summary() << std::endl;
     return code;
   } catch (const std::exception& e) {

@@ -104,7 +104,10 @@ void Application::prepareWorld(World& world, const RunOptions& options) {
   for (auto& hook : worldHooks()) hook(world, options);
 }
 
-int Application::run(const RunOptions& options, std::unique_ptr<FrontEnd> frontEnd) {
+int Application::run(const RunOptions& options, std::unique_ptr<FrontEnd> frontEnd) { return run(options, *frontEnd); }
+
+int Application::run(const RunOptions& options, FrontEnd& frontEndRef) {
+  FrontEnd* frontEnd = &frontEndRef;
   log::setKeepLog(options.keepLog);
   std::shared_ptr<Prefs> prefs;
   try {

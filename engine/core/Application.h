@@ -83,6 +83,8 @@ class Application {
   static void prepareWorld(World& world, const RunOptions& options);
   /// Runs the game; returns the process exit code.
   static int run(const RunOptions& options, std::unique_ptr<FrontEnd> frontEnd);
+  /// The same with a front end that outlives the run (the window kept for what comes after it).
+  static int run(const RunOptions& options, FrontEnd& frontEnd);
   /// Loads every scene of the build list and every template; prints each problem; 1 when any.
   static int checkAssets(const RunOptions& options, std::ostream& out);
   static int listScenes(const RunOptions& options, std::ostream& out);

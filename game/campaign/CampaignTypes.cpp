@@ -5,6 +5,7 @@
 #include "game/campaign/autoplay/CampaignRun.h"
 #include "game/campaign/firstPlayTutorial.h"
 #include "game/campaign/replay/ReplayRecorder.h"
+#include "game/campaign/replay/replayList.h"
 #include "game/campaign/battlefield/baseManager.h"
 #include "game/campaign/battlefield/gameManager.h"
 #include "game/campaign/battlefield/globalTouchManager.h"
@@ -153,12 +154,17 @@ void registerCampaignTypes() {
       .field("startingSize", &F::startingSize)
       .field("lifetime", &F::lifetime);
 
+  registry.add<replayList>("replayList")
+      .field("buttonName", &replayList::buttonName)
+      .field("coveredButtons", &replayList::coveredButtons);
+
   registry.add<firstPlayTutorial>("firstPlayTutorial")
       .field("seenKey", &firstPlayTutorial::seenKey)
       .field("sequence", &firstPlayTutorial::sequence);
 
   registerCampaignRun();
   registerReplayRecording();
+  registerReplayMenu();
   registerCampaignSceneCheck();
 }
 

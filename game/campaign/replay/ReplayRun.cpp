@@ -19,8 +19,10 @@ void printHash(const engine::RunOptions& options, engine::World& world, std::uin
 }
 }  // namespace
 
-int runReplay(const engine::RunOptions& options, std::shared_ptr<const Replay> replay,
-              std::unique_ptr<engine::FrontEnd> frontEnd) {
+int runReplay(const engine::RunOptions& options, std::shared_ptr<const Replay> replay, engine::FrontEnd& frontEndRef,
+              bool* backToMenu) {
+  engine::FrontEnd* frontEnd = &frontEndRef;
+  if (backToMenu) *backToMenu = false;
   std::unique_ptr<ReplaySession> session;
   try {
     session = std::make_unique<ReplaySession>(replay, options, *frontEnd);
@@ -28,7 +30,7 @@ int runReplay(const engine::RunOptions& options, std::shared_ptr<const Replay> r
     std::cerr << "error: " << e.what() << "\n";
     return 1;
   }
-  if (!options.headless) return watchReplay(*session, *frontEnd, options, options.replayAt);
+  if (!options.headless) return watchReplay(*session, *frontEnd, options, options.replayAt, backToMenu);
   const std::uint64_t stopAt = options.replayAt >= 0 ? static_cast<std::uint64_t>(options.replayAt) : session->frameCount();
   while (!session->player().atEnd() && session->frame() < stopAt) {
     if (!frontEnd->pumpEvents(session->world())) break;

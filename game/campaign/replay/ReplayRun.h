@@ -12,7 +12,8 @@ namespace game {
 /// Exit code of a playback that did not match its recording.
 constexpr int kReplayDiverged = 3;
 
-int runReplay(const engine::RunOptions& options, std::shared_ptr<const Replay> replay,
-              std::unique_ptr<engine::FrontEnd> frontEnd);
+/// `backToMenu` (when given) is set when the viewer left by its "Back" button rather than by closing the window.
+int runReplay(const engine::RunOptions& options, std::shared_ptr<const Replay> replay, engine::FrontEnd& frontEnd,
+              bool* backToMenu = nullptr);
 
 }  // namespace game

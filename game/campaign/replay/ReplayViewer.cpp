@@ -79,8 +79,9 @@ ReplayControlsLayout ReplayControlsLayout::of(glm::vec2 size) {
   const float pad = h * 0.12f;
   l.bar = {0.0f, 0.0f, size.x, h};
   const float button = h - 2 * pad;
-  l.playPause = {pad, pad, button, button};
-  l.speed = {pad * 2 + button, pad, button, button};
+  l.back = {pad, pad, button, button};
+  l.playPause = {pad * 2 + button, pad, button, button};
+  l.speed = {pad * 3 + button * 2, pad, button, button};
   const float wide = button * 512.0f / 212.0f;
   l.takeOver = {size.x - pad - wide, pad, wide, button};
   const float trackLeft = l.speed.x + button + pad * 2;
@@ -97,6 +98,7 @@ ReplayViewer::ReplayViewer(ReplaySession& session, engine::FrontEnd& frontEnd) :
   fast_ = picture(w, dir + "button_speed.png");
   takeOver_ = picture(w, dir + "board_button_take_over.png");
   bar_ = picture(w, dir + "replay_bar.png");
+  back_ = picture(w, dir + "button_back.png");
 }
 
 void ReplayViewer::seekToShare(double share) {
@@ -114,7 +116,11 @@ void ReplayViewer::takeOver() {
 void ReplayViewer::handleInput() {
   engine::World& w = session_.world();
   engine::Input& in = w.frontInput();
-  if (session_.live()) return;
+  if (session_.live()) {
+    if (in.getKeyDown("escape")) leaving_ = true;
+    return;
+  }
+  if (in.getKeyDown("escape")) leaving_ = true;
   if (in.getKeyDown("space")) togglePause();
   if (in.getKeyDown("t")) {
     takeOver();
@@ -138,7 +144,8 @@ void ReplayViewer::handleInput() {
   grab.y = l.bar.y;
   grab.height = l.bar.height;
   if (pressed) {
-    if (inside(l.playPause, point)) togglePause();
+    if (inside(l.back, point)) leaving_ = true;
+    else if (inside(l.playPause, point)) togglePause();
     else if (inside(l.speed, point)) cycleSpeed();
     else if (inside(l.takeOver, point)) takeOver();
     else if (inside(grab, point)) {
@@ -205,6 +212,7 @@ void ReplayViewer::drawControls(engine::UiDrawList& out) {
   if (!status.empty()) text(out, l.status, status, l.bar.height * 0.34f, engine::TextAnchor::MiddleCenter);
   if (session_.live()) return;
   quad(out, l.bar, engine::Color{1, 1, 1, 0.92f}, bar_);
+  quad(out, l.back, engine::Color::white(), back_);
   quad(out, l.playPause, engine::Color::white(), paused_ || session_.player().atEnd() ? play_ : pause_);
   quad(out, l.speed, engine::Color::white(), fast_);
   text(out, l.speed, std::to_string(speed()) + "\xC3\x97", l.speed.height * 0.36f, engine::TextAnchor::LowerRight);
@@ -269,7 +277,7 @@ bool ReplayViewer::frame() {
 }
 
 int watchReplay(ReplaySession& session, engine::FrontEnd& frontEnd, const engine::RunOptions& options,
-                long long startAt) {
+                long long startAt, bool* backToMenu) {
   ReplayViewer viewer(session, frontEnd);
   viewer.setHashEvery(options.hashEvery);
   if (startAt >= 0) {
@@ -277,7 +285,8 @@ int watchReplay(ReplaySession& session, engine::FrontEnd& frontEnd, const engine
     viewer.setPaused(true);
   }
   for (long long shown = 0; options.frames < 0 || shown < options.frames; ++shown)
-    if (!viewer.frame()) break;
+    if (!viewer.frame() || viewer.leaving()) break;
+  if (backToMenu) *backToMenu = viewer.leaving();
   int code = session.player().divergedAt() ? 3 : 0;
   if (!options.screenshot.empty() && !frontEnd.saveScreenshot(session.world(), options.screenshot)) {
     std::cerr << "error: the screenshot " << options.screenshot << " could not be saved\n";

@@ -21,7 +21,7 @@ namespace game {
 
 /// Where the controls sit on a screen of `size` pixels (origin bottom left).
 struct ReplayControlsLayout {
-  engine::Rect bar, playPause, speed, track, takeOver, status;
+  engine::Rect bar, back, playPause, speed, track, takeOver, status;
   static ReplayControlsLayout of(glm::vec2 size);
 };
 
@@ -38,6 +38,8 @@ class ReplayViewer {
 
   void togglePause() { paused_ = !paused_; }
   bool paused() const { return paused_; }
+  /// The "Back" button was pressed: the viewer is done.
+  bool leaving() const { return leaving_; }
   void setPaused(bool paused) { paused_ = paused; }
   int speed() const { return kReplaySpeeds[speedIndex_]; }
   void cycleSpeed() { speedIndex_ = (speedIndex_ + 1) % static_cast<int>(std::size(kReplaySpeeds)); }
@@ -64,13 +66,14 @@ class ReplayViewer {
   double liveShown_ = 0.0;  // real seconds the "Live" note has been up
   bool seekShown_ = false;  // a seek has taken long enough to show its progress
   bool toldDivergence_ = false;
+  bool leaving_ = false;
   long long hashEvery_ = 0;
-  std::shared_ptr<const engine::Texture> pause_, play_, fast_, takeOver_, bar_;
+  std::shared_ptr<const engine::Texture> pause_, play_, fast_, takeOver_, bar_, back_;
 };
 
 /// Runs the window until it is closed, or for options.frames shown frames; returns the exit code.
 /// A `startAt` of 0 or more opens the replay at that frame, paused.
 int watchReplay(ReplaySession& session, engine::FrontEnd& frontEnd, const engine::RunOptions& options,
-                long long startAt = -1);
+                long long startAt = -1, bool* backToMenu = nullptr);
 
 }  // namespace game
