@@ -90,6 +90,29 @@ TEST(ReplayTest, RecordedAutoplayerGamesPlayBackWithEveryCheckpointMatching) {
   }
 }
 
+TEST(ReplayTest, WindowOfAnotherSizePlaysTheReplayWithEveryCheckpointMatching) {
+  if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  TempDir data("window");
+  garrison("--scene level01One --autoplay --seed 6 --frames 400 --data-dir \"" + data.path.string() + "\"");
+  const auto replays = game::listReplays(game::replayFolder(data.path));
+  ASSERT_EQ(replays.size(), 1u);
+  const game::Replay replay = game::loadReplay(replays[0].file);
+  // A fixed frame time plays one recorded frame a shown frame; the window is not the recorded 1280 x 720.
+  const auto run = test_support::runCommand("xvfb-run -a \"" + std::string(GARRISON_EXECUTABLE) + "\" --replay \"" +
+                                            replays[0].file.string() +
+                                            "\" --dt 0.016666666666666666 --frames 310 --width 640 --height 420 --hash-every 60 2>&1");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_THAT(run.output, testing::Not(testing::HasSubstr("diverged")));
+  int compared = 0;
+  for (const auto& c : replay.checkpoints) {
+    if (c.frame > 300) break;
+    EXPECT_THAT(run.output, testing::HasSubstr("hash: frame=" + std::to_string(c.frame) + " value=" +
+                                               engine::Application::hashText(c.hash)));
+    ++compared;
+  }
+  EXPECT_EQ(compared, 5);
+}
+
 TEST(ReplayTest, ChangedRecordingIsReportedAsDivergedAtItsFrame) {
   auto replay = std::make_shared<game::Replay>(*recordLevel(300));
   replay->checkpoints[2].hash ^= 1;

@@ -39,10 +39,7 @@ void replayList::setOpen(bool open) {
 }
 
 void replayList::update() {
-  if (open_) {
-    if (input().getKeyDown("escape")) setOpen(false);
-    return;
-  }
+  if (open_) return;
   glm::vec2 point;
   if (!tapThisFrame(input(), point)) return;
   if (engine::GameObject* hit = objectUnderPoint(world(), point); hit && hit->name() == buttonName) setOpen(true);
