@@ -90,6 +90,18 @@ TEST(ReplayTest, RecordedAutoplayerGamesPlayBackWithEveryCheckpointMatching) {
   }
 }
 
+TEST(ReplayTest, ALevelPlayedHardIsReplayedHardWhateverTheRunAsks) {
+  TempDir data("hard");
+  garrison("--scene level01One --autoplay --seed 8 --difficulty hard --frames 900 --data-dir \"" + data.path.string() + "\"");
+  const auto replays = game::listReplays(game::replayFolder(data.path));
+  ASSERT_EQ(replays.size(), 1u);
+  EXPECT_EQ(game::loadReplay(replays[0].file).difficulty, "Hard");
+  const auto back = garrison("--replay \"" + replays[0].file.string() + "\" --difficulty easy");
+  EXPECT_EQ(back.exitCode, 0) << back.output;
+  EXPECT_THAT(back.output, testing::HasSubstr("report: replay=matched frames=900/900"));
+  EXPECT_THAT(back.output, testing::HasSubstr("report: difficulty=Hard"));
+}
+
 TEST(ReplayTest, WindowOfAnotherSizePlaysTheReplayWithEveryCheckpointMatching) {
   if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
   TempDir data("window");

@@ -54,7 +54,7 @@ struct Replay {
   std::string level;               // scene name
   std::uint32_t seed = 1;
   std::string build;
-  std::string difficulty = "Normal";
+  std::string difficulty = "Normal";  // the campaign difficulty the level was played at
   std::int64_t recordedAt = 0;     // seconds since 1970 (UTC) when the level started
   std::string result = "unfinished";  // "WIN", "LOSE" or "unfinished"
   double durationSeconds = 0.0;    // game time the level ran

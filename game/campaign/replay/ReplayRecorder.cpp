@@ -9,6 +9,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/prefs/Prefs.h"
 #include "game/campaign/battlefield/gameManager.h"
+#include "game/campaign/opponents/Difficulty.h"
 #include "game/campaign/replay/ReplayLibrary.h"
 
 #ifndef GARRISON_BUILD
@@ -25,7 +26,7 @@ std::vector<ReplaySetting> settingsForReplay(engine::World& world, const std::st
       {"gameSpeed", T::Int},         {"arrivalForecasts", T::Int}, {"soundEnabled", T::Int},
       {"firstLevelTutorialSeen", T::Int}, {"userExperience", T::Int}, {"userMoney", T::Int},
       {"rankIndex", T::Int},         {"currentRank", T::String},   {"tmpLevelGoldTime", T::Int},
-      {"previousLevel", T::String},  {"totalGameplayTime", T::Float}};
+      {"previousLevel", T::String},  {"totalGameplayTime", T::Float}, {"campaignDifficulty", T::Int}};
   // The level's own record and its campaign's progress, which its result board reads.
   static const std::regex campaignLevel(R"(level0*(\d+)(One|Two))");
   std::smatch m;
@@ -69,6 +70,7 @@ void ReplayRecorder::activating(const engine::SceneInfo& scene) {
   r.level = scene.name;
   r.build = replayBuild();
   r.seed = seed_;
+  r.difficulty = difficultyName(difficulty(world_));
   r.recordedAt = std::chrono::duration_cast<std::chrono::seconds>(
                      std::chrono::system_clock::now().time_since_epoch()).count();
   r.rulesRandom = world_.random().saveState();

@@ -14,6 +14,7 @@ ReplaySession::ReplaySession(std::shared_ptr<const Replay> replay, engine::RunOp
   options_.autoplay = false;
   options_.untilDecided = false;
   options_.inputScript.clear();
+  options_.difficulty.clear();  // the recorded one is among the replay's saved settings
   if (options_.replay.empty()) options_.replay = "(in memory)";
   restart();
 }

@@ -27,7 +27,8 @@ class replayList final : public engine::Behaviour {
   std::string buttonName = "replaysButton";
   /// The menu's own buttons, put away while the list covers them.
   std::vector<std::string> coveredButtons = {"campaignOneButton", "campaignTwoButton", "endlessButton",
-                                              "replaysButton", "BackButton"};
+                                              "easyButton", "normalButton", "hardButton", "replaysButton",
+                                              "BackButton"};
 
   void update() override;
   void onGUI() override;
