@@ -446,9 +446,9 @@ for i, (label, method) in enumerate([("General", "GeneralPanelActive"), ("Sound"
                                      ("Lighting", "LightningPanelActive"), ("Camera", "CameraPanelActive")]):
     tabs.append(button(f"{label} tab", [0.5, 1], [(i - 1.5) * 170, -90], [160, 44], [0.2, 0.3, 0.5, 1], label,
                        [call("Settings", "Settings", method)], 20))
-# Raised a little so that it clears the unit buttons below.
+# Raised a little so that it clears the unit buttons below; opaque, so a briefing under it never shows through.
 settings_menu = {"name": "Settings menu", "active": False, "components": [
-    rect([0.5, 0.5], [0, 26], [760, 480]), image([0.05, 0.07, 0.1, 0.95])], "children": [
+    rect([0.5, 0.5], [0, 26], [760, 480]), image([0.05, 0.07, 0.1, 1.0])], "children": [
     {"name": "Title", "components": [rect([0.5, 1], [0, -16], [520, 50], [0.5, 1]), text("Settings", 36, (1, 0.85, 0.3, 1))]},
     *tabs, general, music, lighting, camera_panel,
     button("Close settings", [1, 1], [-16, -16], [120, 44], [0.45, 0.2, 0.2, 1], "Close",
