@@ -97,12 +97,18 @@ bool NetworkSystem::startHost(std::uint16_t port) {
 }
 
 bool NetworkSystem::startClient(const std::string& address, std::uint16_t port) {
+  initialiseEnet();
+  ENetAddress server{};
+  const bool known = enet_address_set_host(&server, address.c_str()) == 0;
+  // Joining the match this program is trying to come back to is one more attempt, with its ticket.
+  if (known && rejoin_.active && ticket_ && ticket_->host == server.host && ticket_->port == port) {
+    rejoin_.nextAttempt = 0.0f;
+    return true;
+  }
   stop();
   clearRetiredObjects();
   matchEndReason_.clear();
-  initialiseEnet();
-  ENetAddress server{};
-  if (enet_address_set_host(&server, address.c_str()) != 0) {
+  if (!known) {
     status_ = "Cannot join " + address + ": no such address";
     log::error(status_);
     return false;

@@ -92,7 +92,8 @@ class NetworkSystem : public System {
   /// Server with its own client as player 1.
   bool startHost(std::uint16_t port);
   bool startServer(std::uint16_t port);
-  /// Joins the server at `address` (a name or a dotted address).
+  /// Joins the server at `address` (a name or a dotted address). While this program tries to come back
+  /// to a match on that server, this is one more attempt with its ticket.
   bool startClient(const std::string& address, std::uint16_t port);
   void stop();
 

@@ -182,8 +182,13 @@ TEST_F(Rejoin, NobodyButTheTicketsHolderTakesTheDroppedPlayersPlace) {
     }
   }
   EXPECT_TRUE(hostNet().connectionAway(1));
-  // The one who dropped still gets its place.
+  // The one who dropped still gets its place, even when its player presses Join meanwhile.
+  const std::uint32_t playerId = b.match(b.host, false)->netId();
+  b.client.frame(1.0 / 60.0);
+  ASSERT_TRUE(clientNet().startClient("127.0.0.1", hostNet().port()));
+  EXPECT_TRUE(clientNet().rejoining());
   ASSERT_TRUE(b.stepUntil([&] { return clientNet().connected() && game::matchPlayerCount(b.host) == 2; }, 1200));
+  EXPECT_EQ(b.match(b.client, true)->netId(), playerId);
 }
 
 TEST_F(Rejoin, APlayerWhoDoesNotComeBackWithinAMinuteEndsTheMatch) {
