@@ -53,6 +53,9 @@ mats = {
     "bar_back": f"{MAT}/bar_back.json",
     "bar_fill": material("bar_fill", [1, 1, 1, 1], "unlit"),
     "side_mark": material("side_mark", [1, 1, 1, 0.7], "unlitTransparent"),
+    # The field's soldiers wear the player's side colour on tabard and shield; here both sides wear the same
+    # kinds, so those parts go neutral and the side shows on the disc underfoot and the health bar.
+    "tabard": material_in(NMAT, "tabard", [0.5, 0.48, 0.44, 1], "litFlat", ensure_ascii=False, cullBackFaces=True),
 }
 
 # --- networked soldiers: the field battle's soldiers, made networked ------------------------------------
@@ -60,8 +63,17 @@ UNITS = [("Swordsman", 20, "Swordsman"), ("Spearman", 30, "Spearman"), ("Paladin
          ("Bowman", 35, "Bowman")]
 
 
+def neutral_side(node):
+    for c in node.get("components", []):
+        if "materials" in c:
+            c["materials"] = [mats["tabard"] if m == "materials/figures/side_player.json" else m for m in c["materials"]]
+    for child in node.get("children", []):
+        neutral_side(child)
+
+
 def networked_soldier(name):
     doc = read_json(f"{FTPL}/{name}.json")
+    neutral_side(doc["object"])
     obj = doc["object"]
     obj["name"] = name
     obj["tag"] = "Untagged"
