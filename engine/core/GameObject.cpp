@@ -18,6 +18,13 @@ GameObject::~GameObject() {
   while (components_.size() > 1) components_.pop_back();
 }
 
+void GameObject::setName(std::string name) {
+  if (name == name_) return;
+  std::string old = std::move(name_);
+  name_ = std::move(name);
+  if (world_ && creationIndex_ != 0) world_->nameChanged(*this, old);
+}
+
 void GameObject::setTag(std::string tag) {
   if (tag == tag_) return;
   std::string old = std::move(tag_);

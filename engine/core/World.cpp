@@ -86,6 +86,7 @@ void World::registerObject(GameObject& object) {
   object.creationIndex_ = nextCreationIndex_++;
   objects_.push_back(&object);
   byTag_[object.tag_].push_back(&object);
+  byName_[object.name_].push_back(&object);
   for (auto& c : object.components_) componentAdded(*c);
 }
 
@@ -179,6 +180,19 @@ void World::tagChanged(GameObject& object, const std::string& oldTag) {
   auto& old = byTag_[oldTag];
   old.erase(std::remove(old.begin(), old.end(), &object), old.end());
   auto& now = byTag_[object.tag_];
+  auto at = std::lower_bound(now.begin(), now.end(), &object, [](const GameObject* a, const GameObject* b) {
+    return a->creationIndex_ < b->creationIndex_;
+  });
+  now.insert(at, &object);
+}
+
+void World::nameChanged(GameObject& object, const std::string& oldName) {
+  if (auto it = byName_.find(oldName); it != byName_.end()) {
+    std::erase(it->second, &object);
+    // Names made up at run time come and go: their lists go with them.
+    if (it->second.empty()) byName_.erase(it);
+  }
+  auto& now = byName_[object.name_];
   auto at = std::lower_bound(now.begin(), now.end(), &object, [](const GameObject* a, const GameObject* b) {
     return a->creationIndex_ < b->creationIndex_;
   });
@@ -302,8 +316,9 @@ GameObject* World::find(std::string_view nameOrPath) const {
   if (rootOnly) path.remove_prefix(1);
   const auto slash = path.find('/');
   const std::string_view first = path.substr(0, slash);
-  for (auto* obj : objects_) {
-    if (obj->name_ != first) continue;
+  auto named = byName_.find(std::string(first));
+  if (named == byName_.end()) return nullptr;
+  for (auto* obj : named->second) {
     if ((rootOnly || slash != std::string_view::npos) && obj->transform().parent()) continue;
     if (slash == std::string_view::npos) {
       if (obj->activeInHierarchy_) return obj;
@@ -661,6 +676,13 @@ void World::finishRemovals() {
     for (auto* o : gone) byTag[o->tag_].push_back(o);
     for (auto& [tag, list] : byTag)
       if (auto it = byTag_.find(tag); it != byTag_.end()) eraseSorted(it->second, list, index);
+    std::unordered_map<std::string, std::vector<GameObject*>> byName;
+    for (auto* o : gone) byName[o->name_].push_back(o);
+    for (auto& [name, list] : byName)
+      if (auto it = byName_.find(name); it != byName_.end()) {
+        eraseSorted(it->second, list, index);
+        if (it->second.empty()) byName_.erase(it);
+      }
   }
   // What went is marked by now; the objects themselves are not yet freed.
   std::erase_if(hashSources_, [](const HashSource& s) { return s.owner->gone_; });

@@ -212,6 +212,7 @@ class World {
   /// parent only: the watcher looks below it.
   void takeMovedTransforms(std::vector<Transform*>& out);
   void tagChanged(GameObject& object, const std::string& oldTag);
+  void nameChanged(GameObject& object, const std::string& oldName);
   /// While suspended, frames run every rule but draw nothing and play no sound (a replay catching up
   /// to a moment); systems that draw or sound check it.
   void setDrawingSuspended(bool suspended) { drawingSuspended_ = suspended; }
@@ -280,6 +281,8 @@ class World {
   std::vector<Behaviour*> fixedList_, updateList_, lateList_, guiList_;
   bool behavioursDirty_ = false;
   std::unordered_map<std::string, std::vector<GameObject*>> byTag_;
+  /// Every object by name, each list in creation order (find looks there, not through every object).
+  std::unordered_map<std::string, std::vector<GameObject*>> byName_;
   struct SetSlot {
     std::unique_ptr<ComponentSet> set;
     bool (*matches)(const Component&) = nullptr;

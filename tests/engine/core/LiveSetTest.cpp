@@ -130,5 +130,58 @@ TEST(LiveSetTest, AgreesWithAWalkOverEveryObjectThroughRandomChanges) {
   }
 }
 
+// find as a walk over every object: the first active one of the name, or of the path's first name.
+GameObject* findByWalk(const World& world, std::string_view path) {
+  const bool rootOnly = !path.empty() && path.front() == '/';
+  if (rootOnly) path.remove_prefix(1);
+  const auto slash = path.find('/');
+  for (auto* obj : world.objects()) {
+    if (obj->name() != path.substr(0, slash)) continue;
+    if ((rootOnly || slash != std::string_view::npos) && obj->transform().parent()) continue;
+    if (slash == std::string_view::npos) {
+      if (obj->activeInHierarchy()) return obj;
+      continue;
+    }
+    if (Transform* t = obj->transform().find(path.substr(slash + 1)); t && t->gameObject().activeInHierarchy())
+      return &t->gameObject();
+  }
+  return nullptr;
+}
+
+TEST(LiveSetTest, FindByNameAgreesWithAWalkThroughRenamesAndRemovals) {
+  World world;
+  Random random(11);
+  const char* const pool[] = {"a", "b", "c"};
+  auto name = [&] { return std::string(pool[random.rangeExclusive(0, 3)]); };
+  std::vector<Handle<GameObject>> made;
+  for (int step = 0; step < 600; ++step) {
+    std::vector<GameObject*> live;
+    for (auto& h : made)
+      if (h && !h->removalPending()) live.push_back(h.get());
+    auto pick = [&]() -> GameObject* {
+      return live.empty() ? nullptr : live[static_cast<std::size_t>(random.rangeExclusive(0, static_cast<int>(live.size())))];
+    };
+    GameObject* target = pick();
+    switch (random.rangeExclusive(0, 7)) {
+      case 0:
+      case 1: {
+        GameObject* parent = random.rangeExclusive(0, 2) == 0 ? pick() : nullptr;
+        made.emplace_back(&world.createObject(name(), parent ? &parent->transform() : nullptr));
+        break;
+      }
+      case 2: if (target) target->setName(name()); break;
+      case 3: if (target) target->setActive(!target->activeSelf()); break;
+      case 4:
+        if (GameObject* parent = pick(); target && parent && random.rangeExclusive(0, 2) == 0) target->transform().setParent(&parent->transform());
+        else if (target) target->transform().setParent(nullptr);
+        break;
+      case 5: if (target) world.destroy(*target); break;
+      default: world.frame(0.02); break;
+    }
+    for (const char* path : {"a", "b", "c", "/a", "a/b", "/b/c", "c/a/b", "d"})
+      ASSERT_EQ(world.find(path), findByWalk(world, path)) << path << " after step " << step;
+  }
+}
+
 }  // namespace
 }  // namespace engine
