@@ -125,7 +125,7 @@ TEST(GameScene, TapsPlayALevelToVictoryAndUnlockTheNext) {
   EXPECT_GT(firstWalked, 5.0f) << "soldiers walk";
   // Gold came from kills as well as from the income of 10 every 5 s.
   const int income = 10 * (1 + static_cast<int>((battle->time - 1.0f) / 5.0f));
-  EXPECT_GT(s.state().gold + spent, 100 + income);
+  EXPECT_GT(s.state().gold + spent, manager->startGold + income);
   EXPECT_EQ(s.world.prefs().getString("VexUnlockedLevel"), "2");
   EXPECT_TRUE(s.world.find("Victory panel"));
   // And it was heard: marching, swords, the enemy's bows and arrows, the fallen, the bomb, the income

@@ -366,7 +366,7 @@ def panel(name, title, title_color, body, buttons, active=True):
 
 
 # The battle's goals (the battle manager's level data below) and the briefing that tells them.
-GOALS = {"destroyCastle": True, "killEnemies": 100, "timeSeconds": 0}
+GOALS = {"destroyCastle": True, "killEnemies": 80, "timeSeconds": 0}
 
 
 def briefing(goals):
@@ -568,7 +568,7 @@ field, scenery, field_ground = field_objects()
 for part in field_ground["children"] + scenery["children"]:
     if part["name"] in ("Player half", "Enemy half", "West road", "East road", "Cross road", "River", "River bank"):
         part["layer"] = GROUND_LAYER
-castles = [castle_site(f"{n} site", n, tag, pos, yaw, side, art, meshes, 1500, 5, seed,
+castles = [castle_site(f"{n} site", n, tag, pos, yaw, side, art, meshes, 2000, 5, seed,
                        castle_children=[minimap_mark(tag == "Player Castle", 7, sorting=1)])
            for seed, (n, tag, pos, yaw, side) in enumerate([
                ("Player castle west", "Player Castle", [-16, 0, -30], 0, "player"),
@@ -622,7 +622,7 @@ objects += [
                          [call("Manager", "Manager", "showHideMinimap")], 26)]},
     {"name": "Manager", "components": [
         {"type": "AudioSource", "playOnAwake": False},
-        {"type": "CharacterManager", "startGold": 100,
+        {"type": "CharacterManager", "startGold": 150,
          "troops": [{"deployableTroops": f"{TPL}/{n}.json", "troopCosts": p} for n, p, _ in UNITS],
          "troopButtons": [f"Canvas/Game panel/Character panel/Character buttons/{n} button" for n, _, _ in UNITS],
          "highlightSelectedButton": True, "buttonHighlight": [1, 0.95, 0.2, 1],
