@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 #include "engine/audio/SoundVoices.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
@@ -244,7 +246,7 @@ TEST(GameScene, AutoplayedRunReportsADecidedBattle) {
 }
 
 TEST(GameScene, TheLevelChosenOnTheCommandLineIsPlayedAndUnlockedWithoutLosingAHigherOne) {
-  const std::string data = ::testing::TempDir() + "field_level_choice";
+  const std::string data = ::testing::TempDir() + "field_level_choice_" + std::to_string(::getpid());
   std::filesystem::remove_all(data);
   const auto run = [&](int level) {
     return test_support::runCommand(std::string(GARRISON_EXECUTABLE) + " --headless --scene GameScene --frames 3" +
@@ -257,6 +259,7 @@ TEST(GameScene, TheLevelChosenOnTheCommandLineIsPlayedAndUnlockedWithoutLosingAH
   out = run(3);
   EXPECT_NE(out.find("report: VexCurrentLevel=3\n"), std::string::npos) << out;
   EXPECT_NE(out.find("report: VexUnlockedLevel=12\n"), std::string::npos) << out;
+  std::filesystem::remove_all(data);
 }
 
 // Sounds draw only from the cosmetic generator: a battle with the master volume at 0 (no sound played)

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 #include "FlowWorld.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Renderer.h"
@@ -81,7 +83,7 @@ TEST_F(DifficultyTest, TheMenuRowChoosesSavesAndShowsTheChoice) {
 }
 
 TEST(DifficultyRun, NormalPlaysAsBeforeAndTheChoiceOutlivesTheProgram) {
-  const std::string base = ::testing::TempDir() + "difficulty_run_";
+  const std::string base = ::testing::TempDir() + "difficulty_run_" + std::to_string(::getpid()) + "_";
   const auto run = [&](const std::string& folder, const std::string& extra) {
     return test_support::runCommand(std::string(GARRISON_EXECUTABLE) +
                                     " --headless --scene level03One --autoplay --seed 2 --frames 1500 --data-dir " +
@@ -99,6 +101,7 @@ TEST(DifficultyRun, NormalPlaysAsBeforeAndTheChoiceOutlivesTheProgram) {
   // Chosen once, kept by the data folder.
   run("kept", "--difficulty hard");
   EXPECT_NE(run("kept", "").find("report: difficulty=Hard\n"), std::string::npos);
+  for (const char* folder : {"unsaved", "normal", "easy", "kept"}) std::filesystem::remove_all(base + folder);
 }
 
 }  // namespace
