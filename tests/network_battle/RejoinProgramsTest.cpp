@@ -13,24 +13,13 @@
 #include <string>
 #include <thread>
 
+#include "ProgramReports.h"
 #include "support/CommandRun.h"
 
 namespace {
 
-std::string value(const std::string& out, const std::string& key) {
-  const std::string tag = "report: " + key + "=";
-  const auto at = out.find(tag);
-  if (at == std::string::npos) return "<missing>";
-  const auto end = out.find('\n', at);
-  return out.substr(at + tag.size(), end - at - tag.size());
-}
-
-std::string fileText(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using network_programs::expectTheSameEnd;
+using network_programs::readFile;
 
 TEST(RejoinPrograms, AClientKilledMidMatchComesBackAndTheMatchEnds) {
   const int port = 20000 + static_cast<int>((getpid() + 7919) % 20000);
@@ -50,11 +39,11 @@ TEST(RejoinPrograms, AClientKilledMidMatchComesBackAndTheMatchEnds) {
   ASSERT_GT(first, 0);
   bool joined = false;
   for (int i = 0; i < 300 && !joined; ++i) {
-    joined = fileText(firstOut).find("Joined the match") != std::string::npos;
+    joined = readFile(firstOut).find("Joined the match") != std::string::npos;
     if (!joined) usleep(100 * 1000);
   }
   if (!joined) ::kill(first, SIGKILL);
-  ASSERT_TRUE(joined) << fileText(firstOut);
+  ASSERT_TRUE(joined) << readFile(firstOut);
   std::this_thread::sleep_for(std::chrono::seconds(3));
   ASSERT_EQ(::kill(first, SIGKILL), 0);
   EXPECT_TRUE(std::filesystem::exists(dir + "client/network-rejoin")) << "the first run left its ticket";
@@ -63,15 +52,9 @@ TEST(RejoinPrograms, AClientKilledMidMatchComesBackAndTheMatchEnds) {
   const std::string second = test_support::runCommand(join + " 2>&1").output;
   const std::string hosted = host.get();
 
-  EXPECT_EQ(fileText(firstOut).find("report: battleEnded"), std::string::npos) << "the first run did not finish";
+  EXPECT_EQ(readFile(firstOut).find("report: battleEnded"), std::string::npos) << "the first run did not finish";
   EXPECT_NE(hosted.find("took back the place of connection"), std::string::npos) << hosted;
-  EXPECT_EQ(value(hosted, "role"), "host");
-  EXPECT_EQ(value(second, "role"), "client");
-  ASSERT_EQ(value(hosted, "battleEnded"), "1") << hosted;
-  ASSERT_EQ(value(second, "battleEnded"), "1") << second;
-  const std::string a = value(hosted, "result"), b = value(second, "result");
-  EXPECT_TRUE((a == "胜利" && b == "失败") || (a == "失败" && b == "胜利") || (a == "失败" && b == "失败")) << a << " " << b;
-  EXPECT_EQ(value(hosted, "duration"), value(second, "duration"));
+  expectTheSameEnd(hosted, second);
   EXPECT_FALSE(std::filesystem::exists(dir + "client/network-rejoin")) << "the ticket goes with the match";
 }
 

@@ -12,19 +12,16 @@
 #include <memory>
 #include <sstream>
 #include <string>
+
+#include "ProgramReports.h"
 #include "support/CommandRun.h"
 
 namespace {
 
-std::string run(const std::string& command) { return test_support::runCommand(command).output; }
+using network_programs::expectTheSameEnd;
+using network_programs::readFile;
 
-std::string value(const std::string& out, const std::string& key) {
-  const std::string tag = "report: " + key + "=";
-  const auto at = out.find(tag);
-  if (at == std::string::npos) return "<missing>";
-  const auto end = out.find('\n', at);
-  return out.substr(at + tag.size(), end - at - tag.size());
-}
+std::string run(const std::string& command) { return test_support::runCommand(command).output; }
 
 std::map<unsigned, std::pair<float, float>> soldiers(const std::string& out) {
   std::map<unsigned, std::pair<float, float>> found;
@@ -36,27 +33,6 @@ std::map<unsigned, std::pair<float, float>> soldiers(const std::string& out) {
     if (std::sscanf(line.c_str(), "report: soldier=%u %f %f", &id, &x, &z) == 3) found[id] = {x, z};
   }
   return found;
-}
-
-// Both programs saw the match end, with one result each, the same duration and the kill counts swapped.
-void expectTheSameEnd(const std::string& hosted, const std::string& client) {
-  EXPECT_EQ(value(hosted, "role"), "host");
-  EXPECT_EQ(value(client, "role"), "client");
-  ASSERT_EQ(value(hosted, "battleEnded"), "1") << hosted;
-  ASSERT_EQ(value(client, "battleEnded"), "1") << client;
-  const std::string a = value(hosted, "result"), b = value(client, "result");
-  EXPECT_TRUE((a == "胜利" && b == "失败") || (a == "失败" && b == "胜利") || (a == "失败" && b == "失败")) << a << " " << b;
-  EXPECT_EQ(value(hosted, "duration"), value(client, "duration"));
-  EXPECT_NE(value(hosted, "duration").find('s'), std::string::npos);
-  EXPECT_EQ(value(hosted, "killedEnemies"), value(client, "killedAllies"));
-  EXPECT_EQ(value(hosted, "killedAllies"), value(client, "killedEnemies"));
-}
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 TEST(TwoPrograms, AHostAndAClientPlayAMatchToTheSameEnd) {
