@@ -1,15 +1,25 @@
 // Costs of the physics layer: a tap's ray cast among many colliders, and one physics step.
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "engine/core/Application.h"
+#include "engine/core/Assets.h"
+#include "engine/core/Clone.h"
+#include "engine/core/LevelLoader.h"
 #include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Template.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
+#include "game/Registration.h"
+#include "game/campaign/battlefield/baseManager.h"
 
 namespace {
 
@@ -73,33 +83,86 @@ void BM_SyncTransforms(benchmark::State& state) {
 }
 BENCHMARK(BM_SyncTransforms)->Arg(5000);
 
-// Sets its object's scale every frame to the value it already has, as a base sizes itself to its capacity.
-class Rescaler final : public engine::Behaviour {
- public:
-  void update() override { transform().setLocalScale(glm::vec3(1.2f, 1.0f, 1.2f)); }
-};
-
-// The first tap of a frame among N base colliders: a whole frame runs before each ray (bases rescaling
-// themselves, the physics step), and only the ray is timed.
+// The first tap of a frame on a campaign level grown to N colliders: the level's own objects (camera,
+// backdrop, interface, bases) and more bases of the level's template on a grid around them, as far as
+// the map goes and beyond. Every base sizes itself each frame as in play; a whole frame of the headless
+// front end runs before each ray, and only the ray is timed.
 void BM_RaycastFirstOfFrame(benchmark::State& state) {
+  using game::baseManager;
+  const int wanted = static_cast<int>(state.range(0));
+  game::registerGameTypes();
+  engine::RunOptions options;
+  options.headless = true;
+  auto frontEnd = engine::makeHeadlessFrontEnd(options);
   engine::World world;
-  buildField(world, static_cast<int>(state.range(0)));
-  for (auto* obj : world.objects())
-    if (obj->getComponent<engine::Collider>()) obj->addComponent<Rescaler>();
-  const auto rays = taps(world, 1024);
+  world.scenes().loadBuildList();
+  frontEnd->attach(world);
+  engine::Application::prepareWorld(world, options);
+
+  engine::LevelLoader loader(world.assets(), world.types());
+  auto nodes = loader.buildScene("scenes/level10One.json");
+  int colliders = 0, nextId = 1;
+  for (auto& n : nodes) {
+    colliders += static_cast<int>(n->getComponents<engine::Collider>().size());
+    if (auto* base = n->getComponent<baseManager>()) nextId = std::max(nextId, base->nodeID + 1);
+  }
+  auto baseTemplate = world.assets().load<engine::Template>("templates/campaign/base.json");
+  // Two units apart, the spacing of a level's bases, in a square centred on the map.
+  const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(std::max(wanted - colliders, 1)))));
+  const int capacities[4] = {30, 60, 100, 1000};
+  for (int i = 0; colliders < wanted; ++i) {
+    auto copy = engine::cloneDetached(baseTemplate->root(), world.types());
+    engine::GameObject& object = *copy.front();
+    object.setName("GridBase" + std::to_string(i));
+    object.transform().setPosition(glm::vec3(2.0f * static_cast<float>(i % side - side / 2), 0.0f,
+                                             2.0f * static_cast<float>(i / side - side / 2) + 1.0f));
+    auto* base = object.getComponent<baseManager>();
+    using Side = baseManager::baseSide;
+    // Spread evenly over the sides and kinds: a base draws a free name of its side and kind's 999 on
+    // creation, so no pair may hold more than that.
+    const Side sides[4] = {Side::neutral, Side::captured, Side::enemy, Side::outlander};
+    base->baseAlliance = sides[(i / 2) % 4];
+    base->baseAppliance = i % 2 == 0 ? baseManager::baseType::ground : baseManager::baseType::aerial;
+    base->nodeID = nextId++;
+    base->baseCapacity = capacities[i % 4];
+    for (auto& n : copy) {
+      colliders += static_cast<int>(n->getComponents<engine::Collider>().size());
+      nodes.push_back(std::move(n));
+    }
+  }
+  world.scenes().activateBuilt("level10One", std::move(nodes));
+  auto frame = [&] {
+    frontEnd->pumpEvents(world);
+    world.frame(frontEnd->frameSeconds());
+    frontEnd->present(world);
+  };
+  for (int i = 0; i < 60; ++i) frame();
+
+  // Taps anywhere on the screen, from the benchmark's own generator (never the rules').
+  engine::Random taps(4242);
+  const engine::Camera* cam = engine::Camera::main(world);
+  const glm::vec2 screen = cam->screenSize();
+  std::vector<double> microseconds;
+  std::size_t hits = 0;
   engine::RaycastHit hit;
-  world.frame(1.0 / 60.0);
-  std::size_t i = 0, hits = 0;
   for (auto _ : state) {
-    world.frame(1.0 / 60.0);
+    frame();
+    const engine::Ray ray = engine::Camera::main(world)->screenPointToRay({taps.range(0.0f, screen.x), taps.range(0.0f, screen.y)});
     const auto start = std::chrono::steady_clock::now();
-    hits += engine::physics::raycast(world, rays[i++ & 1023], hit);
-    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    hits += engine::physics::raycast(world, ray, hit);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(seconds);
+    microseconds.push_back(seconds * 1e6);
     benchmark::DoNotOptimize(hit);
   }
+  std::sort(microseconds.begin(), microseconds.end());
+  if (microseconds.empty()) return;
+  state.counters["median_us"] = microseconds[microseconds.size() / 2];
+  state.counters["p95_us"] = microseconds[microseconds.size() * 95 / 100];
+  state.counters["colliders"] = static_cast<double>(world.findObjectsOfType<engine::Collider>().size());
   state.counters["hit_share"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_RaycastFirstOfFrame)->Arg(5000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RaycastFirstOfFrame)->Arg(5000)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
 // Turns an arrow round at the edge of the field.
 class Shuttle final : public engine::Behaviour {
