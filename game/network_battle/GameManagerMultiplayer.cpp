@@ -276,7 +276,11 @@ void GameManagerMultiplayer::endBattle(float player1Castle, float player2Castle,
                                        int player2kills) {
   NetworkBattleState& state = NetworkBattleState::of(world());
   if (state.battleEnded || !isLocalPlayer()) return;
-  if (auto* group = groupOf(battleResultPanel.get())) group->alpha = 0.0f;
+  // The panel waits unseen and untouchable in the scene until a match has a result.
+  if (auto* group = groupOf(battleResultPanel.get())) {
+    group->alpha = 0.0f;
+    group->blocksRaycasts = true;
+  }
   CharacterManagerMultiplayer* m = manager();
   const bool host = m && m->host;
   auto* image = battleResultPanel ? battleResultPanel->getComponent<engine::Image>() : nullptr;

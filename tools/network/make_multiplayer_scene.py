@@ -209,7 +209,7 @@ connection = {"name": "Connection", "components": [stretch(), image([0.04, 0.05,
 
 # Raised a little so that it clears the gold bar below.
 result = {"name": "Battle result", "components": [rect([0.5, 0.5], [0, 45], [620, 400]), image([0.1, 0.1, 0.12, 0.95]),
-                                                  {"type": "CanvasGroup"}], "children": [
+                                                  {"type": "CanvasGroup", "alpha": 0, "blocksRaycasts": False}], "children": [
     {"name": "result title", "components": [rect([0.5, 1], [0, -30], [560, 70], [0.5, 1]), text("", 54)]},
     {"name": "Duration label", "components": [rect([0.5, 0.5], [-120, 60], [240, 40]), text("Duration", 24, align="middleLeft")]},
     {"name": "duration", "components": [rect([0.5, 0.5], [140, 60], [200, 40]), text("", 26, align="middleRight")]},
