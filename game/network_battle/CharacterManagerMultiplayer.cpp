@@ -16,6 +16,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Gui.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Outline.h"
@@ -41,7 +42,10 @@ void setImageColor(engine::GameObject* object, const engine::Color& color) {
 }
 engine::GameObject* findHidden(engine::World& w, const char* name) {
   engine::GameObject* object = w.find(name);
-  if (object) object->setActive(false);
+  if (!object) return nullptr;
+  object->setActive(false);
+  // The scene keeps it unseen until a match's player has it; from now on showing it shows it.
+  if (auto* group = object->getComponent<engine::CanvasGroup>()) group->alpha = 1.0f;
   return object;
 }
 }  // namespace

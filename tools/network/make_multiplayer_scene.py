@@ -21,6 +21,9 @@ from level_parts import ROOT, button, call, image, material_in, rect, renderer, 
 from level_parts import full as stretch  # noqa: E402
 from level_parts import write_json as write_json_file  # noqa: E402
 
+# Warnings and the result wait unseen in the scene until a match's player takes them over.
+UNSEEN = {"type": "CanvasGroup", "alpha": 0, "blocksRaycasts": False}
+
 MAT = "materials/field"
 NMAT = "materials/network"
 TPL = "templates/network"
@@ -195,11 +198,11 @@ hud = {"name": "Game panel", "components": [stretch()], "children": [
         {"name": "Gold bar", "components": [rect([0.5, 0.5], [0, 0], [310, 30]),
                                             image([1, 0.8, 0.15, 1], fillMethod="horizontal", fillAmount=0)]},
         {"name": "Gold text", "components": [rect([0.5, 0.5], [0, 0], [310, 30]), text("0", 22, (1, 1, 1, 1))]}]},
-    {"name": "gold warning", "components": [rect([0.5, 0.5], [0, 120], [520, 60]), text("Not enough gold!", 34, (1, 0.3, 0.25, 1))]},
+    {"name": "gold warning", "components": [rect([0.5, 0.5], [0, 120], [520, 60]), text("Not enough gold!", 34, (1, 0.3, 0.25, 1)), UNSEEN]},
     {"name": "Unit deploy warning 1", "components": [rect([0.5, 0.5], [0, 60], [760, 60]),
-                                                     text("Place soldiers on your own half (right of the line)", 28, (1, 0.4, 0.3, 1))]},
+                                                     text("Place soldiers on your own half (right of the line)", 28, (1, 0.4, 0.3, 1)), UNSEEN]},
     {"name": "Unit deploy warning 2", "components": [rect([0.5, 0.5], [0, 60], [760, 60]),
-                                                     text("Place soldiers on your own half (left of the line)", 28, (1, 0.4, 0.3, 1))]},
+                                                     text("Place soldiers on your own half (left of the line)", 28, (1, 0.4, 0.3, 1)), UNSEEN]},
     {"name": "Kills list", "components": [rect([1, 1], [0, 0], [500, 300], [1, 1])]},
 ] + strength("Left", [0, 1], 20) + strength("Right", [1, 1], -20)}
 
@@ -209,7 +212,7 @@ connection = {"name": "Connection", "components": [stretch(), image([0.04, 0.05,
 
 # Raised a little so that it clears the gold bar below.
 result = {"name": "Battle result", "components": [rect([0.5, 0.5], [0, 45], [620, 400]), image([0.1, 0.1, 0.12, 0.95]),
-                                                  {"type": "CanvasGroup", "alpha": 0, "blocksRaycasts": False}], "children": [
+                                                  UNSEEN], "children": [
     {"name": "result title", "components": [rect([0.5, 1], [0, -30], [560, 70], [0.5, 1]), text("", 54)]},
     {"name": "Duration label", "components": [rect([0.5, 0.5], [-120, 60], [240, 40]), text("Duration", 24, align="middleLeft")]},
     {"name": "duration", "components": [rect([0.5, 0.5], [140, 60], [200, 40]), text("", 26, align="middleRight")]},
