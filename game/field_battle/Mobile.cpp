@@ -2,24 +2,14 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/input/Input.h"
-#include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
 #include "game/field_battle/CharacterManager.h"
 #include "game/field_battle/FieldBattleState.h"
+#include "game/field_battle/TouchStrip.h"
 
 namespace game {
 
-void Mobile::awake() {
-  // The layout is level data in every battle scene; a run with mouse and keyboard takes it out before
-  // anything looks for it, so that "Mobile" exists exactly when the touch controls are on.
-  const int choice = FieldBattleState::of(world()).touchLayout;
-  const bool keep = choice > 0 || (choice < 0 && input().touchIsMainInput());
-  if (!keep) {
-    gameObject().setActive(false);
-    world().destroy(gameObject());
-  }
-}
+void Mobile::awake() { keepStripOnlyWithTouchLayout(*this); }
 
 void Mobile::start() {
   switchSelectionModeButton = world().find("Switch selection mode button");
@@ -27,11 +17,7 @@ void Mobile::start() {
 }
 
 bool* Mobile::flagFor(const std::string& direction) {
-  if (direction == "right") return &moveRight;
-  if (direction == "left") return &moveLeft;
-  if (direction == "up") return &moveUp;
-  if (direction == "down") return &moveDown;
-  return nullptr;
+  return arrowFlag(direction, moveRight, moveLeft, moveUp, moveDown);
 }
 
 void Mobile::moveCameraButtonDown(const std::string& direction) {
@@ -45,16 +31,7 @@ void Mobile::moveCameraButtonUp(const std::string& direction) {
 void Mobile::update() {
   engine::World& w = world();
   const FieldBattleState& state = FieldBattleState::of(w);
-  if (engine::Camera* camera = engine::Camera::main(w)) {
-    engine::Transform& t = camera->transform();
-    const float step = time().deltaTime() * state.movespeed * 2.0f;
-    glm::vec3 move(0.0f);
-    if (moveLeft) move -= t.right() * step;
-    if (moveRight) move += t.right() * step;
-    if (moveUp) move += t.forward() * step;
-    if (moveDown) move -= t.forward() * step;
-    if (move != glm::vec3(0.0f)) t.setPosition(t.position() + move);
-  }
+  panMainCamera(w, time().deltaTime() * state.movespeed * 2.0f, moveLeft, moveRight, moveUp, moveDown);
   // Hidden only by the battle's end: the strip stays out of the end panels' way. A found object that has
   // been hidden is kept by its handle, so it can come back.
   if (buttons) buttons->setActive(!state.victory && !state.gameOver);

@@ -2,26 +2,16 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/input/Input.h"
-#include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
 #include "game/field_battle/FieldBattleState.h"
+#include "game/field_battle/TouchStrip.h"
 #include "game/network_battle/CharacterManagerMultiplayer.h"
 #include "game/network_battle/GameManagerMultiplayer.h"
 #include "game/network_battle/NetworkBattleState.h"
 
 namespace game {
 
-void MobileMultiplayer::awake() {
-  // Same choice as the field battle's strip: the run's --touch-layout, else whether the device is a touch
-  // one. Taken out before anything looks for "Mobile multiplayer".
-  const int choice = FieldBattleState::of(world()).touchLayout;
-  const bool keep = choice > 0 || (choice < 0 && input().touchIsMainInput());
-  if (!keep) {
-    gameObject().setActive(false);
-    world().destroy(gameObject());
-  }
-}
+void MobileMultiplayer::awake() { keepStripOnlyWithTouchLayout(*this); }
 
 void MobileMultiplayer::start() {
   switchSelectionModeButton = world().find("Switch selection mode button");
@@ -29,11 +19,7 @@ void MobileMultiplayer::start() {
 }
 
 bool* MobileMultiplayer::flagFor(const std::string& direction) {
-  if (direction == "right") return &moveRight;
-  if (direction == "left") return &moveLeft;
-  if (direction == "up") return &moveUp;
-  if (direction == "down") return &moveDown;
-  return nullptr;
+  return arrowFlag(direction, moveRight, moveLeft, moveUp, moveDown);
 }
 
 void MobileMultiplayer::moveCameraButtonDown(const std::string& direction) {
@@ -49,16 +35,8 @@ void MobileMultiplayer::update() {
   const NetworkBattleState& state = NetworkBattleState::of(w);
   const bool both = matchPlayerCount(w) == 2;
   if (both)
-    if (engine::Camera* camera = engine::Camera::main(w)) {
-      engine::Transform& t = camera->transform();
-      const float step = time().deltaTime() * FieldBattleState::of(w).movespeed * 2.0f;
-      glm::vec3 move(0.0f);
-      if (moveLeft) move -= t.right() * step;
-      if (moveRight) move += t.right() * step;
-      if (moveUp) move += t.forward() * step;
-      if (moveDown) move -= t.forward() * step;
-      if (move != glm::vec3(0.0f)) t.setPosition(t.position() + move);
-    }
+    panMainCamera(w, time().deltaTime() * FieldBattleState::of(w).movespeed * 2.0f, moveLeft, moveRight, moveUp,
+                  moveDown);
   const engine::GameObject* settings = FieldBattleState::of(w).settingsMenu.get();
   const bool settingsShown = settings && settings->activeSelf();
   if (buttons) buttons->setActive(both && !state.battleEnded && !settingsShown);
