@@ -89,6 +89,18 @@ TEST(LiveSetTest, IsRightAfterEnableDisableAndRemovalInTheMiddleOfAFrame) {
   EXPECT_EQ(names(world.findObjectsOfType<Light>()), (std::vector<std::string>{"other"}));
 }
 
+// The objects made so far that are not on their way out.
+std::vector<GameObject*> notRemoved(const std::vector<Handle<GameObject>>& made) {
+  std::vector<GameObject*> live;
+  for (auto& h : made)
+    if (h && !h->removalPending()) live.push_back(h.get());
+  return live;
+}
+
+GameObject* pickFrom(const std::vector<GameObject*>& live, Random& random) {
+  return live.empty() ? nullptr : live[static_cast<std::size_t>(random.rangeExclusive(0, static_cast<int>(live.size())))];
+}
+
 // Random creation, components, switching, re-parenting and removal: after every step the set is what a
 // walk over every object finds.
 TEST(LiveSetTest, AgreesWithAWalkOverEveryObjectThroughRandomChanges) {
@@ -97,12 +109,8 @@ TEST(LiveSetTest, AgreesWithAWalkOverEveryObjectThroughRandomChanges) {
   world.findObjectsOfType<Light>();
   std::vector<Handle<GameObject>> made;
   for (int step = 0; step < 600; ++step) {
-    std::vector<GameObject*> live;
-    for (auto& h : made)
-      if (h && !h->removalPending()) live.push_back(h.get());
-    auto pick = [&]() -> GameObject* {
-      return live.empty() ? nullptr : live[static_cast<std::size_t>(random.rangeExclusive(0, static_cast<int>(live.size())))];
-    };
+    const std::vector<GameObject*> live = notRemoved(made);
+    auto pick = [&] { return pickFrom(live, random); };
     GameObject* target = pick();
     switch (random.rangeExclusive(0, 7)) {
       case 0:
@@ -155,12 +163,8 @@ TEST(LiveSetTest, FindByNameAgreesWithAWalkThroughRenamesAndRemovals) {
   auto name = [&] { return std::string(pool[random.rangeExclusive(0, 3)]); };
   std::vector<Handle<GameObject>> made;
   for (int step = 0; step < 600; ++step) {
-    std::vector<GameObject*> live;
-    for (auto& h : made)
-      if (h && !h->removalPending()) live.push_back(h.get());
-    auto pick = [&]() -> GameObject* {
-      return live.empty() ? nullptr : live[static_cast<std::size_t>(random.rangeExclusive(0, static_cast<int>(live.size())))];
-    };
+    const std::vector<GameObject*> live = notRemoved(made);
+    auto pick = [&] { return pickFrom(live, random); };
     GameObject* target = pick();
     switch (random.rangeExclusive(0, 7)) {
       case 0:
