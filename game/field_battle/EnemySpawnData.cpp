@@ -1,9 +1,9 @@
 #include "game/field_battle/EnemySpawnData.h"
 
-#include <charconv>
 #include <string>
 
 #include "engine/prefs/Prefs.h"
+#include "game/menus/DecimalText.h"
 
 namespace game {
 
@@ -27,11 +27,7 @@ EnemySpawnData::EnemySpawnData() {
 std::optional<int> EnemySpawnData::GetCurrentLevelFromPrefs(const engine::Prefs& prefs) {
   const std::string stored = prefs.getString("VexCurrentLevel");
   const std::string text = stored.empty() ? std::string("1") : stored;
-  int level = 0;
-  const char* end = text.data() + text.size();
-  const auto parsed = std::from_chars(text.data(), end, level);
-  if (parsed.ec != std::errc() || parsed.ptr != end) return std::nullopt;
-  return level;
+  return decimalInt(text);
 }
 
 std::optional<EnemySpawnProperties> EnemySpawnData::GetLevelProperties(const engine::Prefs& prefs) const {

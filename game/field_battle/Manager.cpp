@@ -1,6 +1,5 @@
 #include "game/field_battle/Manager.h"
 
-#include <charconv>
 #include <optional>
 
 #include "engine/audio/AudioSource.h"
@@ -16,6 +15,7 @@
 #include "game/field_battle/Castle.h"
 #include "game/field_battle/FieldAds.h"
 #include "game/field_battle/FieldBattleState.h"
+#include "game/menus/DecimalText.h"
 #include "game/menus/GameSpeed.h"
 
 namespace game {
@@ -33,14 +33,6 @@ void setFill(engine::GameObject* object, float amount) {
 }
 
 bool shown(const engine::Handle<engine::GameObject>& object) { return object && object->activeSelf(); }
-
-std::optional<int> decimal(const std::string& text) {
-  int value = 0;
-  const char* end = text.data() + text.size();
-  const auto parsed = std::from_chars(text.data(), end, value);
-  if (parsed.ec != std::errc() || parsed.ptr != end) return std::nullopt;
-  return value;
-}
 
 float sumOfLives(engine::World& world, std::string_view tag) {
   float sum = 0.0f;
@@ -159,7 +151,7 @@ void Manager::unlockNextLevel() {
   const std::string unlocked = store.getString("VexUnlockedLevel");
   const std::string current = store.getString("VexCurrentLevel");
   if (!unlocked.empty() && !current.empty()) {
-    const std::optional<int> u = decimal(unlocked), c = decimal(current);
+    const std::optional<int> u = decimalInt(unlocked), c = decimalInt(current);
     // An unreadable saved level ends the unlock here, without the advert.
     if (!u || !c) return;
     if (*c >= *u) store.setString("VexUnlockedLevel", std::to_string(*u + 1));

@@ -1,6 +1,6 @@
 #include "game/menus/LockUnlockButton.h"
 
-#include <charconv>
+#include <optional>
 #include <string>
 
 #include "engine/core/World.h"
@@ -8,15 +8,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/menus/DecimalText.h"
 
 namespace game {
-
-namespace {
-bool parseInt(const std::string& text, int& out) {
-  const auto result = std::from_chars(text.data(), text.data() + text.size(), out);
-  return result.ec == std::errc() && result.ptr == text.data() + text.size();
-}
-}  // namespace
 
 void LockUnlockButton::start() { evaluate(false); }
 
@@ -42,10 +36,9 @@ void LockUnlockButton::evaluate(bool reopen) {
   const std::string levelText = name.substr(hash + 1, name.find('#', hash + 1) - hash - 1);
   if (!texts.empty()) texts.front()->text = levelText;
 
-  int level = 0;
-  int unlockedLevel = 0;
-  if (!parseInt(levelText, level) || !parseInt(unlocked, unlockedLevel)) return;
-  if (level > unlockedLevel) {
+  const std::optional<int> level = decimalInt(levelText), unlockedLevel = decimalInt(unlocked);
+  if (!level || !unlockedLevel) return;
+  if (*level > *unlockedLevel) {
     if (button) button->interactable = false;
     return;
   }

@@ -1,6 +1,5 @@
 #include "game/menus/levelselectmanager.h"
 
-#include <charconv>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Maths.h"
@@ -15,6 +14,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/campaign/FloatText.h"
+#include "game/menus/DecimalText.h"
 #include "game/menus/LockUnlockButton.h"
 #include "game/menus/MenuFlow.h"
 #include "game/menus/MenuSound.h"
@@ -62,9 +62,7 @@ void levelselectmanager::start() {
 void levelselectmanager::unlockNextLevel() {
   const std::string stored = prefs().getString("VexUnlockedLevel");
   const std::string current = stored.empty() ? "1" : stored;
-  int level = 1;
-  const auto parsed = std::from_chars(current.data(), current.data() + current.size(), level);
-  if (parsed.ec != std::errc() || parsed.ptr != current.data() + current.size()) level = 1;
+  const int level = decimalInt(current).value_or(1);
   prefs().setString("VexUnlockedLevel", std::to_string(level + 1));
   prefs().flush();
   for (LockUnlockButton* button : world().findObjectsOfType<LockUnlockButton>()) button->UpdateLock();

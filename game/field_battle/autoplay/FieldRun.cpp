@@ -10,6 +10,7 @@
 #include "game/field_battle/FieldBattleState.h"
 #include "game/field_battle/Manager.h"
 #include "game/field_battle/autoplay/FieldAutoplayer.h"
+#include "game/menus/DecimalText.h"
 
 namespace game {
 
@@ -33,9 +34,7 @@ std::string number(float v) {
 void chooseFieldLevel(engine::World& world, int level) {
   engine::Prefs& store = world.prefs();
   store.setString("VexCurrentLevel", std::to_string(level));
-  const std::string saved = store.getString("VexUnlockedLevel", "1");
-  int unlocked = 1;
-  std::from_chars(saved.data(), saved.data() + saved.size(), unlocked);
+  const int unlocked = decimalInt(store.getString("VexUnlockedLevel", "1")).value_or(1);
   if (unlocked < level) store.setString("VexUnlockedLevel", std::to_string(level));
 }
 
